@@ -1,0 +1,36 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# A deliverable program: built straight into the program folder.
+function(numidor_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMIDOR_DIST})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   numidor_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS gui] [ENV VAR=value ...])
+function(numidor_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    NUMIDOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    NUMIDOR_DIST_DIR="${NUMIDOR_DIST}"
+    NUMIDOR_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_ENV)
+    list(APPEND props ENVIRONMENT "${T_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()
+
+# A Google Benchmark executable (run by hand: build/bench/<name>).
+function(numidor_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
