@@ -1,0 +1,163 @@
+// The draw history and its four files.
+//
+// A draw file holds the count of its records, then per record the weekday,
+// the date and the numbers: 5 main numbers and the chance number in the Loto
+// files, 5 main numbers and 2 stars in the Euromillion files. Two rules make
+// the files more than a plain list:
+//
+//  - Second draws: in "tirageslotosuperloto2.csv" every record from index
+//    secondDrawStart (1766) on whose weekday is exactly "LUNDI", "MERCREDI"
+//    or "SAMEDI" is followed by its second draw (same weekday and date, five
+//    numbers, no chance number), a record of its own counted in the total.
+//  - The merged Euromillion history (game "euro2004"): the 378 draws of
+//    "tirageseuro2004.csv" are draws 1 to 378 and draw k of
+//    "tirageseuro.csv" is draw 378 + k. The merge is refused when the first
+//    file does not hold exactly 378 draws, since the history would have a
+//    hole or an overlap.
+//
+// numidor reads with its item policy into DrawHistory (single values) and
+// writes in its own three layouts; the calculators and resultview read with
+// theirs into CalcDrawHistory (integers) through one loader with options.
+// Every load keeps the draws actually read and reports the first problem as
+// a Status; every save is atomic and refuses a history that would not read
+// back the same.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/game.h"
+#include "common/status.h"
+
+namespace numidor {
+
+inline constexpr int drawCapacity = 5000;
+inline constexpr int pairgapDrawCapacity = 20000;
+inline constexpr int secondDrawStart = 1766;
+inline constexpr int euroMergeOffset = 378;
+
+enum class DrawFileKind {
+  loto,       // "tiragesloto.csv": 6 numbers a record
+  superloto,  // "tirageslotosuperloto2.csv": 6 numbers, 5 for a second draw
+  euro,       // "tirageseuro.csv", "tirageseuro2004.csv": 7 numbers
+};
+
+// Numbers of a first draw of that kind of file (6 or 7).
+int numbersPerRecord(DrawFileKind kind);
+
+// "LUNDI", "MERCREDI" or "SAMEDI", compared byte for byte.
+bool isSecondDrawDay(const std::string& day);
+
+// One draw as numidor holds it. balls[1..5] are the main numbers in file
+// order, balls[6] the chance number or the first star, balls[7] the second
+// star; balls[0] is unused. A second draw has balls[6] == 0.
+struct DrawRecord {
+  std::string day;
+  std::string date;
+  std::array<float, 8> balls{};
+
+  bool operator==(const DrawRecord&) const = default;
+};
+
+// numidor's draw history: draws 1 to drawCount, draw 1 the oldest. The table
+// always has room for drawCapacity draws (index 0 unused), so reading a cell
+// just above drawCount is safe; storing draw drawCapacity + 1 is refused.
+struct DrawHistory {
+  std::vector<DrawRecord> draws = std::vector<DrawRecord>(drawCapacity + 1);
+  int drawCount = 0;
+
+  DrawRecord& draw(int i) { return draws.at(static_cast<std::size_t>(i)); }
+  const DrawRecord& draw(int i) const { return draws.at(static_cast<std::size_t>(i)); }
+  float ball(int j, int i) const { return draw(i).balls.at(static_cast<std::size_t>(j)); }
+};
+
+// Adds a draw after the last one; a capacity Status when the table is full.
+Status appendDraw(DrawHistory& history, const DrawRecord& draw);
+
+// ---- numidor's reader -------------------------------------------------------
+
+// Reads the bytes of one draw file with numidor's item policy into draws
+// firstIndex, firstIndex + 1, ... of history (second draws by the rule above
+// when kind is superloto). `count` receives the records actually read. The
+// history's drawCount is not touched.
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName);
+
+// Loads the files of a game from folder into history (drawCount set to the
+// draws actually held; draws above it are cleared). Game::none loads nothing.
+// For euro2004: a first file not holding exactly 378 draws keeps only its own
+// draws and reports badData; the recent draws are then not merged.
+Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory& history);
+
+// ---- numidor's writer -------------------------------------------------------
+
+// The bytes numidor writes for draws first..last (the count line holds
+// last - first + 1). loto and euro: weekday and date on lines of their own,
+// the numbers on one run of "numText + blank" with no line end, so the next
+// weekday follows the last blank; no line end at the end of the file.
+// superloto: every number on a line of its own, a second draw with 5 numbers,
+// CR LF at the end. Assumes the history passed checkSecondDrawRule.
+std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int first, int last);
+
+// Whether draws 1..drawCount can be written as a Loto+Superloto file that
+// reads back to the same draws: below index 1766 only first draws; from 1766
+// on each LUNDI/MERCREDI/SAMEDI first draw followed by its second draw
+// (balls[6] == 0, same weekday) and no second draw anywhere else. The message
+// names the first offending draw.
+Status checkSecondDrawRule(const DrawHistory& history);
+
+// numidor's save. The file is chosen by the flags of params as
+// (isEuro2004, isEuro, isLotoOnly, isSuperloto): (1,1,0,0) writes draws 379
+// to drawCount to "tirageseuro.csv" ("tirageseuro2004.csv" is never
+// touched), (0,1,0,0) "tirageseuro.csv", (0,0,1,0) "tiragesloto.csv",
+// (0,0,0,1) "tirageslotosuperloto2.csv". Any other set writes nothing
+// (noGame). Nothing is written for a count below 1 or a history breaking the
+// second-draw rule (badData). The write is atomic.
+Status saveGameDraws(const std::filesystem::path& folder, const GameParams& params,
+                     const DrawHistory& history);
+
+// ---- the calculators' and resultview's loader --------------------------------
+
+enum class CalcLoaderVariant {
+  standard,                // bestcombo, latecombo, presencecalc
+  resultview = standard,   // same loader; its flags come from "listepass"
+  pairgap,                 // see loadCalcDraws
+};
+
+// A calculator's draw history. drawNumbers[i][s]: slot 1..5 main numbers,
+// 6 chance number or first star, 7 second star; slot 0 and draw 0 unused. The
+// tables always have at least drawCount + 1 rows; a second draw read past the
+// count (see below) sits in row drawCount + 1.
+struct CalcDrawHistory {
+  std::vector<std::array<int32_t, 8>> drawNumbers;
+  std::vector<std::string> drawDay;
+  std::vector<std::string> drawDate;
+  int drawCount = 0;
+  int numberMax = 0;
+  std::string gameWord;   // "Euro", "loto", pairgap's "loto_Superloto", or ""
+  Status status;          // first problem met; the draws actually read stay
+};
+
+// Loads the history the flags name, from files in folder (the current folder
+// when empty), with the calculators' item policy. The first test that holds
+// decides (a flag counts only when it is 1):
+//   isEuro2004               merged history           "Euro"  50
+//   isEuro                   "tirageseuro.csv"        "Euro"  50
+//   isSuperloto              Loto+Superloto file      "loto"  49
+//     (pairgap: only when isLotoOnly is not 1 as well; word "loto_Superloto")
+//   isLotoOnly               "tiragesloto.csv"        "loto"  49
+//   none                     merged history           ""      50
+// Capacity 5000 draws (pairgap 20000): reading stops there with one capacity
+// Status. pairgap reads records 1 to 1765 of the Loto+Superloto file before
+// it looks at the count (records past the count are kept above drawCount).
+// A missing or short file gives a Status and keeps what was read. A record at
+// the last counted index that calls for a second draw still reads it, into
+// row drawCount + 1.
+CalcDrawHistory loadCalcDraws(const GameFlags& flags,
+                              CalcLoaderVariant variant = CalcLoaderVariant::standard,
+                              const std::filesystem::path& folder = {});
+
+}  // namespace numidor

@@ -1,0 +1,528 @@
+#include "common/draw_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "common/atomic_file.h"
+#include "common/num_text.h"
+#include "common/synthetic_draws.h"
+#include "common/test_folder.h"
+
+namespace numidor {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string fileText(const fs::path& p) { return readWholeFile(p).value_or("<missing>"); }
+
+DrawRecord rec(const char* day, const char* date, std::initializer_list<float> balls) {
+  DrawRecord r;
+  r.day = day;
+  r.date = date;
+  std::size_t j = 1;
+  for (float b : balls) r.balls[j++] = b;
+  return r;
+}
+
+DrawHistory historyOf(std::initializer_list<DrawRecord> draws) {
+  DrawHistory h;
+  for (const DrawRecord& d : draws) EXPECT_TRUE(appendDraw(h, d).ok());
+  return h;
+}
+
+TEST(DrawFileWriter, ThreeLayoutsByteForByte) {
+  const DrawHistory loto = historyOf({rec("LUNDI", "06/10/2008", {19, 33, 41, 24, 27, 9}),
+                                      rec("MERCREDI", "08/10/2008", {24, 48, 32, 41, 22, 1})});
+  EXPECT_EQ(formatDrawFile(loto, DrawFileKind::loto, 1, 2),
+            " 2 \r\nLUNDI\r\n06/10/2008\r\n 19  33  41  24  27  9 MERCREDI\r\n08/10/2008\r\n"
+            " 24  48  32  41  22  1 ");
+
+  const DrawHistory euro = historyOf({rec("MARDI", "10/05/11", {28, 3, 45, 10, 15, 7, 5}),
+                                      rec("VENDREDI", "13/05/11", {17, 47, 11, 36, 9, 2, 1})});
+  EXPECT_EQ(formatDrawFile(euro, DrawFileKind::euro, 1, 2),
+            " 2 \r\nMARDI\r\n10/05/11\r\n 28  3  45  10  15  7  5 VENDREDI\r\n13/05/11\r\n"
+            " 17  47  11  36  9  2  1 ");
+  EXPECT_EQ(formatDrawFile(euro, DrawFileKind::euro, 2, 2),
+            " 1 \r\nVENDREDI\r\n13/05/11\r\n 17  47  11  36  9  2  1 ");
+
+  EXPECT_EQ(formatDrawFile(loto, DrawFileKind::superloto, 1, 1),
+            " 1 \r\nLUNDI\r\n06/10/2008\r\n 19 \r\n 33 \r\n 41 \r\n 24 \r\n 27 \r\n 9 \r\n");
+
+  // From record 1766 on, a LUNDI draw carries its second draw of 5 numbers.
+  DrawHistory super = syntheticHistory(DrawFileKind::superloto, 1765, 7);
+  ASSERT_EQ(super.drawCount, 1765);
+  ASSERT_TRUE(appendDraw(super, rec("LUNDI", "04/11/2019", {1, 2, 3, 4, 5, 6})).ok());
+  ASSERT_TRUE(appendDraw(super, rec("LUNDI", "04/11/2019", {7, 8, 9, 10, 11, 0})).ok());
+  const std::string bytes = formatDrawFile(super, DrawFileKind::superloto, 1, 1767);
+  EXPECT_EQ(bytes.substr(0, 8), " 1767 \r\n");
+  const std::string tail =
+      "LUNDI\r\n04/11/2019\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n"
+      "LUNDI\r\n04/11/2019\r\n 7 \r\n 8 \r\n 9 \r\n 10 \r\n 11 \r\n";
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+// Builds a Loto+Superloto file by hand: 1764 plain LUNDI records (below 1766
+// no weekday calls for a second draw), then the given records.
+struct HandRecord {
+  const char* day;
+  int numbers;  // 6, or 5 for a second draw
+};
+
+float ballOf(int index, int j, int numbers) {
+  return numbers == 6 ? static_cast<float>((index + j * 7) % 49 + 1)
+                      : static_cast<float>((index + j * 3) % 49 + 1);
+}
+
+std::string handSuperlotoFile(int count, const std::vector<HandRecord>& tail) {
+  std::string out = " " + std::to_string(count) + " \n";
+  int index = 0;
+  auto emit = [&](const char* day, int numbers) {
+    ++index;
+    // A mix of layouts: commas, blanks and LF.
+    out += std::string(day) + "\n01/01/2020,";
+    for (int j = 1; j <= numbers; ++j) {
+      out += numText(j == 6 ? static_cast<float>(index % 10 + 1) : ballOf(index, j, numbers));
+      out += j == numbers ? "\r\n" : (j % 2 ? "," : "\n");
+    }
+  };
+  for (int i = 1; i <= 1764; ++i) emit("LUNDI", 6);
+  for (const HandRecord& r : tail) emit(r.day, r.numbers);
+  return out;
+}
+
+const std::vector<HandRecord> boundaryTail = {
+    {"SAMEDI", 6},    // 1765: too early for a second draw
+    {"SAMEDI", 6},    // 1766: first record that takes one
+    {"SAMEDI", 5},    // 1767: its second draw
+    {"VENDREDI", 6},  // 1768
+    {"lundi", 6},     // 1769: not a second-draw day (letter case)
+    {"LUNDI", 6},     // 1770
+    {"LUNDI", 5},     // 1771: the last record is a second draw
+};
+
+TEST(SecondDraws, RuleAtRecords1765And1766AndTheLastRecord) {
+  TestFolder dir("second_draws");
+  writeText(dir.path / superlotoFileName, handSuperlotoFile(1771, boundaryTail));
+
+  DrawHistory h;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::superloto, h).ok());
+  ASSERT_EQ(h.drawCount, 1771);
+  EXPECT_NE(h.ball(6, 1765), 0);
+  EXPECT_EQ(h.ball(6, 1766), 1766 % 10 + 1);
+  EXPECT_EQ(h.draw(1767).day, "SAMEDI");
+  EXPECT_EQ(h.ball(6, 1767), 0);
+  EXPECT_EQ(h.ball(1, 1767), ballOf(1767, 1, 5));
+  EXPECT_EQ(h.draw(1768).day, "VENDREDI");
+  EXPECT_NE(h.ball(6, 1769), 0);
+  EXPECT_NE(h.ball(6, 1770), 0);
+  EXPECT_EQ(h.ball(6, 1771), 0);
+  EXPECT_EQ(h.ball(5, 1771), ballOf(1771, 5, 5));
+  EXPECT_TRUE(checkSecondDrawRule(h).ok());
+
+  for (auto variant : {CalcLoaderVariant::standard, CalcLoaderVariant::pairgap}) {
+    const CalcDrawHistory c = loadCalcDraws({0, 0, 1, 0}, variant, dir.path);
+    ASSERT_TRUE(c.status.ok()) << c.status.message;
+    ASSERT_EQ(c.drawCount, 1771);
+    for (int i = 1; i <= 1771; ++i) {
+      for (std::size_t j = 1; j <= 7; ++j) {
+        ASSERT_EQ(c.drawNumbers[static_cast<std::size_t>(i)][j], h.ball(static_cast<int>(j), i))
+            << i << "," << j;
+      }
+    }
+  }
+
+  // Save, then read again: the same draws and the writer's bytes.
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::superloto), h).ok());
+  const std::string saved = fileText(dir.path / superlotoFileName);
+  EXPECT_EQ(saved, formatDrawFile(h, DrawFileKind::superloto, 1, 1771));
+  DrawHistory again;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::superloto, again).ok());
+  EXPECT_EQ(again.drawCount, h.drawCount);
+  EXPECT_EQ(again.draws, h.draws);
+}
+
+TEST(SecondDraws, SecondDrawPastTheCountIsReadButNotCounted) {
+  TestFolder dir("second_past");
+  // The count stops at the LUNDI record 1770; its second draw follows anyway.
+  writeText(dir.path / superlotoFileName, handSuperlotoFile(1770, boundaryTail));
+  const CalcDrawHistory c = loadCalcDraws({0, 0, 1, 0}, CalcLoaderVariant::standard, dir.path);
+  EXPECT_TRUE(c.status.ok());
+  EXPECT_EQ(c.drawCount, 1770);
+  ASSERT_GE(c.drawNumbers.size(), 1772u);
+  EXPECT_EQ(c.drawNumbers[1771][1], ballOf(1771, 1, 5));
+  EXPECT_EQ(c.drawNumbers[1771][6], 0);
+
+  DrawHistory h;
+  EXPECT_TRUE(loadGameDraws(dir.path, Game::superloto, h).ok());
+  EXPECT_EQ(h.drawCount, 1770);
+  EXPECT_EQ(h.draw(1771), DrawRecord{});
+  // Such a history cannot be written back without shifting: refused.
+  const std::string before = fileText(dir.path / superlotoFileName);
+  const Status s = saveGameDraws(dir.path, gameParams(Game::superloto), h);
+  EXPECT_EQ(s.kind, ErrorKind::badData);
+  EXPECT_NE(s.message.find("1770"), std::string::npos) << s.message;
+  EXPECT_EQ(fileText(dir.path / superlotoFileName), before);
+}
+
+TEST(SecondDraws, SaveRefusesAHistoryBreakingTheRule) {
+  const DrawHistory good = syntheticHistory(DrawFileKind::superloto, 1800, 11);
+  ASSERT_TRUE(checkSecondDrawRule(good).ok());
+  ASSERT_TRUE(isSecondDrawDay(good.draw(1766).day));
+
+  const struct {
+    const char* name;
+    void (*breakIt)(DrawHistory&);
+  } cases[] = {
+      {"second draw where none belongs",
+       [](DrawHistory& h) { h.draw(100).balls[6] = 0; }},
+      {"second draw missing after record 1766",
+       [](DrawHistory& h) { h.draw(1767).balls[6] = 3; }},
+      {"second draw with another weekday",
+       [](DrawHistory& h) { h.draw(1767).day = "MARDI"; }},
+      {"last record without its second draw",
+       [](DrawHistory& h) { h.drawCount -= 1; }},
+      {"a draw deleted in the middle",
+       [](DrawHistory& h) {
+         for (int i = 1768; i < h.drawCount; ++i) h.draw(i) = h.draw(i + 1);
+         h.drawCount -= 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir("second_refused");
+    writeText(dir.path / superlotoFileName, "old");
+    DrawHistory h = good;
+    c.breakIt(h);
+    const Status s = saveGameDraws(dir.path, gameParams(Game::superloto), h);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_FALSE(s.message.empty());
+    EXPECT_EQ(fileText(dir.path / superlotoFileName), "old");
+  }
+}
+
+TEST(DrawFileReader, OtherLayoutsReadBackToTheWriterBytes) {
+  TestFolder dir("layouts");
+  // Commas, one number a line, LF only, a trailing line end and extra records.
+  writeText(dir.path / lotoFileName,
+            "2\nLUNDI,06/10/2008,19,33\n41\n24\n27\n9\n"
+            "MERCREDI  \n08/10/2008\n 24 48 32 41 22 1\r\nSAMEDI\n11/10/2008\n1 2 3 4 5 6\n");
+  DrawHistory h;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::loto, h).ok());
+  ASSERT_EQ(h.drawCount, 2);
+  EXPECT_EQ(h.draw(2).day, "MERCREDI");
+  EXPECT_EQ(h.draw(3), DrawRecord{});
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::loto), h).ok());
+  const std::string saved = fileText(dir.path / lotoFileName);
+  EXPECT_EQ(saved,
+            " 2 \r\nLUNDI\r\n06/10/2008\r\n 19  33  41  24  27  9 MERCREDI\r\n08/10/2008\r\n"
+            " 24  48  32  41  22  1 ");
+  // Read, write, read: the same bytes again.
+  DrawHistory again;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::loto, again).ok());
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::loto), again).ok());
+  EXPECT_EQ(fileText(dir.path / lotoFileName), saved);
+}
+
+TEST(DrawFileReader, MalformedFileStopsAtTheFirstBadRecord) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    int drawCount;
+  } cases[] = {
+      {"count is not a number", "LUNDI\r\n06/10/2008\r\n 1  2  3  4  5  6 ", 0},
+      {"record 2 lacks a number, so its neighbour's weekday is read as one",
+       " 3 \r\nLUNDI\r\n06/10/2008\r\n 1  2  3  4  5  6 MERCREDI\r\n08/10/2008\r\n 1  2  3  4  5 "
+       "SAMEDI\r\n11/10/2008\r\n 1  2  3  4  5  6 ",
+       1},
+      {"an empty item where a number belongs",
+       " 2 \r\nLUNDI\r\n06/10/2008\r\n 1  2  3  4  5  6 MERCREDI\r\n08/10/2008\r\n1,2,,4,5,6", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir("malformed");
+    writeText(dir.path / lotoFileName, c.bytes);
+    DrawHistory h;
+    const Status s = loadGameDraws(dir.path, Game::loto, h);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_EQ(h.drawCount, c.drawCount);
+    const CalcDrawHistory calc = loadCalcDraws({0, 0, 0, 1}, CalcLoaderVariant::standard, dir.path);
+    EXPECT_EQ(calc.status.kind, ErrorKind::badData);
+    EXPECT_EQ(calc.drawCount, c.drawCount);
+  }
+}
+
+TEST(DrawFileReader, ShortAndMissingFilesKeepWhatWasRead) {
+  TestFolder dir("short");
+  DrawHistory full = syntheticHistory(DrawFileKind::loto, 10, 3);
+  std::string bytes = formatDrawFile(full, DrawFileKind::loto, 1, 10);
+  // Cut inside record 8: seven records stay whole.
+  const std::string eighth = full.draw(8).day + "\r\n" + full.draw(8).date;
+  bytes = bytes.substr(0, bytes.find(eighth, bytes.find(full.draw(7).date)) + eighth.size());
+  writeText(dir.path / lotoFileName, bytes);
+
+  DrawHistory h;
+  const Status s = loadGameDraws(dir.path, Game::loto, h);
+  EXPECT_EQ(s.kind, ErrorKind::pastEnd);
+  EXPECT_EQ(h.drawCount, 7);
+  EXPECT_EQ(h.draw(7), full.draw(7));
+  EXPECT_EQ(h.draw(8), DrawRecord{});
+
+  const CalcDrawHistory c = loadCalcDraws({0, 0, 0, 1}, CalcLoaderVariant::standard, dir.path);
+  EXPECT_EQ(c.status.kind, ErrorKind::pastEnd);
+  EXPECT_EQ(c.drawCount, 7);
+
+  DrawHistory none;
+  EXPECT_EQ(loadGameDraws(dir.path, Game::euro, none).kind, ErrorKind::fileNotFound);
+  EXPECT_EQ(none.drawCount, 0);
+  const CalcDrawHistory cNone = loadCalcDraws({0, 1, 0, 0}, CalcLoaderVariant::standard, dir.path);
+  EXPECT_EQ(cNone.status.kind, ErrorKind::fileNotFound);
+  EXPECT_EQ(cNone.drawCount, 0);
+  EXPECT_EQ(cNone.numberMax, 50);
+}
+
+TEST(DrawFileReader, CapacityStopsTheLoadWithOneMessage) {
+  TestFolder dir("capacity");
+  DrawHistory big = syntheticHistory(DrawFileKind::loto, drawCapacity, 5);
+  std::string bytes = formatDrawFile(big, DrawFileKind::loto, 1, drawCapacity);
+  // One record more than the table holds.
+  bytes.replace(0, bytes.find('\r'), " 5001 ");
+  bytes += "LUNDI\r\n01/01/2050\r\n 1  2  3  4  5  6 ";
+  writeText(dir.path / lotoFileName, bytes);
+
+  DrawHistory h;
+  const Status s = loadGameDraws(dir.path, Game::loto, h);
+  EXPECT_EQ(s.kind, ErrorKind::capacity);
+  EXPECT_EQ(h.drawCount, drawCapacity);
+  EXPECT_EQ(h.draw(drawCapacity), big.draw(drawCapacity));
+  EXPECT_EQ(appendDraw(h, DrawRecord{}).kind, ErrorKind::capacity);
+
+  const CalcDrawHistory c = loadCalcDraws({0, 0, 0, 1}, CalcLoaderVariant::standard, dir.path);
+  EXPECT_EQ(c.status.kind, ErrorKind::capacity);
+  EXPECT_EQ(c.drawCount, drawCapacity);
+  const CalcDrawHistory p = loadCalcDraws({0, 0, 0, 1}, CalcLoaderVariant::pairgap, dir.path);
+  EXPECT_TRUE(p.status.ok());
+  EXPECT_EQ(p.drawCount, 5001);
+  EXPECT_EQ(p.drawNumbers[5001][6], 6);
+}
+
+// Writes the two Euromillion files: `older` draws in the first one, `recent`
+// in the second.
+DrawHistory writeEuroFiles(const fs::path& folder, int older, int recent) {
+  const DrawHistory all = syntheticHistory(DrawFileKind::euro, older + recent, 17);
+  writeText(folder / euro2004FileName, formatDrawFile(all, DrawFileKind::euro, 1, older));
+  writeText(folder / euroFileName, formatDrawFile(all, DrawFileKind::euro, older + 1, older + recent));
+  return all;
+}
+
+TEST(MergedEuroHistory, RecentDrawKIsDraw378PlusK) {
+  TestFolder dir("merged");
+  const DrawHistory all = writeEuroFiles(dir.path, 378, 3);
+
+  DrawHistory h;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::euro2004, h).ok());
+  EXPECT_EQ(h.drawCount, 381);
+  for (int i = 1; i <= 381; ++i) ASSERT_EQ(h.draw(i), all.draw(i)) << i;
+
+  const CalcDrawHistory c = loadCalcDraws({1, 1, 0, 0}, CalcLoaderVariant::standard, dir.path);
+  ASSERT_TRUE(c.status.ok());
+  EXPECT_EQ(c.drawCount, 381);
+  EXPECT_EQ(c.drawDate[379], all.draw(379).date);
+  EXPECT_EQ(c.drawNumbers[381][7], all.ball(7, 381));
+
+  // A manual entry saved in this game lands at the end of the recent file
+  // only; the first file is never written.
+  const std::string olderBytes = fileText(dir.path / euro2004FileName);
+  ASSERT_TRUE(appendDraw(h, rec("MARDI", "01/01/30", {1, 2, 3, 4, 5, 1, 2})).ok());
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::euro2004), h).ok());
+  EXPECT_EQ(fileText(dir.path / euro2004FileName), olderBytes);
+  const std::string recentBytes = fileText(dir.path / euroFileName);
+  EXPECT_EQ(recentBytes, formatDrawFile(h, DrawFileKind::euro, 379, 382));
+  EXPECT_EQ(recentBytes.substr(0, 5), " 4 \r\n");
+  const std::string last = " MARDI\r\n01/01/30\r\n 1  2  3  4  5  1  2 ";
+  EXPECT_EQ(recentBytes.substr(recentBytes.size() - last.size()), last);
+
+  // Nothing past draw 378: the recent file would get a count of 0.
+  h.drawCount = 378;
+  EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::euro2004), h).kind, ErrorKind::badData);
+  EXPECT_EQ(fileText(dir.path / euroFileName), recentBytes);
+}
+
+TEST(MergedEuroHistory, FirstFileMustHoldExactly378Draws) {
+  for (int older : {377, 379}) {
+    SCOPED_TRACE(older);
+    TestFolder dir("merged_bad");
+    const DrawHistory all = writeEuroFiles(dir.path, older, 3);
+    DrawHistory h;
+    const Status s = loadGameDraws(dir.path, Game::euro2004, h);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_NE(s.message.find("378"), std::string::npos);
+    EXPECT_EQ(h.drawCount, std::min(older, 378));
+    EXPECT_EQ(h.draw(379), DrawRecord{});
+    // So a save in this game cannot overwrite the recent file.
+    EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::euro2004), h).kind, ErrorKind::badData);
+
+    const CalcDrawHistory c = loadCalcDraws({0, 0, 0, 0}, CalcLoaderVariant::standard, dir.path);
+    EXPECT_EQ(c.status.kind, ErrorKind::badData);
+    EXPECT_EQ(c.drawCount, std::min(older, 378));
+    EXPECT_EQ(c.drawNumbers.size(), static_cast<std::size_t>(c.drawCount) + 1);
+  }
+}
+
+TEST(MergedEuroHistory, CapacityCountsTheOffset) {
+  TestFolder dir("merged_capacity");
+  writeEuroFiles(dir.path, 378, drawCapacity - 378);
+  // One recent draw more than the table holds after the offset.
+  std::string recent = fileText(dir.path / euroFileName);
+  recent.replace(0, recent.find('\r'), " 4623 ");
+  writeText(dir.path / euroFileName, recent + "MARDI\r\n01/01/60\r\n 1  2  3  4  5  1  2 ");
+  DrawHistory h;
+  EXPECT_EQ(loadGameDraws(dir.path, Game::euro2004, h).kind, ErrorKind::capacity);
+  EXPECT_EQ(h.drawCount, drawCapacity);
+}
+
+TEST(CalcLoader, FlagTableOfEveryVariant) {
+  TestFolder dir("flags");
+  ASSERT_TRUE(writeSyntheticDrawFiles(dir.path, 99, 200, 1800, 150).ok());
+  const int superCount = syntheticHistory(DrawFileKind::superloto, 1800, 100).drawCount;
+  const int merged = 378 + 150;
+
+  using V = CalcLoaderVariant;
+  const struct {
+    GameFlags flags;
+    V variant;
+    int drawCount;
+    const char* gameWord;
+    int numberMax;
+  } cases[] = {
+      {{1, 1, 0, 0}, V::standard, merged, "Euro", 50},
+      {{1, 0, 0, 0}, V::standard, merged, "Euro", 50},
+      {{1, 0, 0, 1}, V::standard, merged, "Euro", 50},
+      {{0, 1, 0, 0}, V::standard, 150, "Euro", 50},
+      {{0, 1, 1, 0}, V::standard, 150, "Euro", 50},
+      {{0, 0, 1, 0}, V::standard, superCount, "loto", 49},
+      {{0, 0, 1, 1}, V::standard, superCount, "loto", 49},
+      {{0, 0, 0, 1}, V::standard, 200, "loto", 49},
+      {{0, 0, 0, 0}, V::standard, merged, "", 50},
+      {{2, 0, 0, 0}, V::standard, merged, "", 50},
+      {{0, 0, 1, 0}, V::resultview, superCount, "loto", 49},
+      {{1, 1, 0, 0}, V::pairgap, merged, "Euro", 50},
+      {{0, 1, 0, 0}, V::pairgap, 150, "Euro", 50},
+      {{0, 0, 1, 0}, V::pairgap, superCount, "loto_Superloto", 49},
+      {{0, 0, 1, 1}, V::pairgap, 200, "loto", 49},
+      {{0, 0, 0, 1}, V::pairgap, 200, "loto", 49},
+      {{0, 0, 0, 0}, V::pairgap, merged, "", 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.flags.isEuro2004 << c.flags.isEuro
+                                      << c.flags.isSuperloto << c.flags.isLotoOnly << " variant "
+                                      << static_cast<int>(c.variant));
+    const CalcDrawHistory h = loadCalcDraws(c.flags, c.variant, dir.path);
+    EXPECT_TRUE(h.status.ok()) << h.status.message;
+    EXPECT_EQ(h.drawCount, c.drawCount);
+    EXPECT_EQ(h.gameWord, c.gameWord);
+    EXPECT_EQ(h.numberMax, c.numberMax);
+  }
+}
+
+TEST(CalcLoader, PairgapReadsTheFirst1765RecordsWhateverTheCount) {
+  TestFolder dir("pairgap_order");
+  const DrawHistory five = syntheticHistory(DrawFileKind::loto, 5, 1);
+  std::string bytes = formatDrawFile(five, DrawFileKind::superloto, 1, 5);
+  bytes.replace(0, bytes.find('\r'), " 3 ");
+  writeText(dir.path / superlotoFileName, bytes);
+
+  const CalcDrawHistory p = loadCalcDraws({0, 0, 1, 0}, CalcLoaderVariant::pairgap, dir.path);
+  EXPECT_TRUE(p.status.ok()) << p.status.message;
+  EXPECT_EQ(p.drawCount, 3);
+  ASSERT_EQ(p.drawNumbers.size(), 6u);
+  EXPECT_EQ(p.drawNumbers[5][1], five.ball(1, 5));
+
+  const CalcDrawHistory s = loadCalcDraws({0, 0, 1, 0}, CalcLoaderVariant::standard, dir.path);
+  EXPECT_EQ(s.drawCount, 3);
+  EXPECT_EQ(s.drawNumbers.size(), 4u);
+}
+
+TEST(DrawFileSave, FailedWriteLeavesTheOldFileAndNoLeftovers) {
+  TestFolder dir("atomic");
+  fs::create_directory(dir.path / lotoFileName);
+  writeText(dir.path / lotoFileName / "keep", "x");
+  const DrawHistory h = syntheticHistory(DrawFileKind::loto, 3, 2);
+  const Status s = saveGameDraws(dir.path, gameParams(Game::loto), h);
+  EXPECT_EQ(s.kind, ErrorKind::writeFailed);
+  EXPECT_TRUE(fs::is_directory(dir.path / lotoFileName));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(DrawFileSave, NothingIsWrittenWithoutAGameOrDraws) {
+  TestFolder dir("nogame");
+  const DrawHistory h = syntheticHistory(DrawFileKind::loto, 3, 2);
+  EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::none), h).kind, ErrorKind::noGame);
+  GameParams both = gameParams(Game::loto);
+  both.isSuperloto = 1;
+  EXPECT_EQ(saveGameDraws(dir.path, both, h).kind, ErrorKind::noGame);
+  EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::euro), DrawHistory{}).kind,
+            ErrorKind::badData);
+  EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+TEST(SyntheticDraws, SameSeedSameHistoryAndRealSchedule) {
+  const DrawHistory a = syntheticHistory(DrawFileKind::euro, 400, 5);
+  EXPECT_EQ(a.draws, syntheticHistory(DrawFileKind::euro, 400, 5).draws);
+  EXPECT_NE(a.draws, syntheticHistory(DrawFileKind::euro, 400, 6).draws);
+  EXPECT_EQ(a.draw(1).day, "VENDREDI");
+  EXPECT_EQ(a.draw(1).date, "13/02/04");
+  EXPECT_EQ(a.draw(378).day, "VENDREDI");
+  EXPECT_EQ(a.draw(379).day, "MARDI");
+  const DrawHistory s = syntheticHistory(DrawFileKind::superloto, 1766, 5);
+  EXPECT_EQ(s.drawCount, 1767);  // record 1766 brings its second draw
+  EXPECT_TRUE(checkSecondDrawRule(s).ok());
+  EXPECT_EQ(s.draw(1).date, "06/10/2008");
+}
+
+}  // namespace
+}  // namespace numidor
+
+namespace numidor {
+namespace {
+
+// Token soup of what draw files are made of: the readers must never fail
+// other than by a Status, whatever the order of the tokens.
+TEST(DrawFileReader, RandomContentNeverBreaksTheReaders) {
+  const char* tokens[] = {"LUNDI", "SAMEDI", "mardi", " ", "  ", ",", "\r\n", "\n", "\r",
+                          "\t",    "\"",     "7",     "1766", "-3", "2.5e1", "1e99", "0", "x"};
+  std::mt19937 rng(1234);
+  TestFolder dir("fuzz");
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes = round % 3 == 0 ? " 1800 \r\n" : (round % 3 == 1 ? " 5 " : "");
+    const int length = static_cast<int>(rng() % 400);
+    for (int t = 0; t < length; ++t) bytes += tokens[rng() % std::size(tokens)];
+    writeText(dir.path / superlotoFileName, bytes);
+    writeText(dir.path / lotoFileName, bytes);
+
+    DrawHistory h;
+    loadGameDraws(dir.path, Game::superloto, h);
+    ASSERT_GE(h.drawCount, 0);
+    ASSERT_LE(h.drawCount, drawCapacity);
+    ASSERT_EQ(h.draw(h.drawCount + 1 > drawCapacity ? 0 : h.drawCount + 1), DrawRecord{});
+    for (auto variant : {CalcLoaderVariant::standard, CalcLoaderVariant::pairgap}) {
+      for (GameFlags flags : {GameFlags{0, 0, 1, 0}, GameFlags{0, 0, 0, 1}}) {
+        const CalcDrawHistory c = loadCalcDraws(flags, variant, dir.path);
+        ASSERT_GE(c.drawCount, 0);
+        ASSERT_GE(c.drawNumbers.size(), static_cast<std::size_t>(c.drawCount) + 1);
+        ASSERT_EQ(c.drawDay.size(), c.drawNumbers.size());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace numidor
