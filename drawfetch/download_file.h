@@ -1,0 +1,44 @@
+// One download of drawfetch: the body of an HTTP answer is streamed into a
+// temporary file beside the local file and renamed over it only when the
+// answer was a clean 200 of the announced length and the body reads as a
+// complete draw file of its game. Anything else leaves the old file as it was
+// and no temporary file behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "drawfetch/fetch_display.h"
+#include "drawfetch/fetch_settings.h"
+
+namespace drawfetch {
+
+// What DownloadFile returned to its caller from the start.
+inline constexpr std::int32_t noHttpHandle = -1;
+inline constexpr std::int32_t urlNotOpened = -2;
+
+struct DownloadOutcome {
+  // The announced length (0 when none or not a number), or noHttpHandle, or
+  // urlNotOpened when no answer came (no such host, refused, timed out).
+  std::int32_t result = 0;
+  // The local file now holds the downloaded body.
+  bool replaced = false;
+};
+
+// Downloads url into localPath, whose file name tells the game the body
+// must be a draw file of.
+DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path& localPath,
+                             const FetchLimits& limits, Console& console);
+
+// The announced length from the text of a Content-Length header: blanks
+// stripped at both ends, its leading decimal value to the nearest integer
+// (halves to even); 0 when it does not start with a number or does not fit.
+std::int32_t parseAnnouncedLength(std::string_view headerValue);
+
+// The file reads as a complete draw file of the game its name belongs to
+// (one of drawFileNames); false for any other name.
+bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName);
+
+}  // namespace drawfetch

@@ -1,0 +1,399 @@
+#include "drawfetch/download_file.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "common/atomic_file.h"
+#include "common/draw_file.h"
+#include "common/synthetic_draws.h"
+#include "drawfetch/loopback_server.h"
+#include "platform/process.h"
+
+namespace drawfetch {
+namespace {
+
+using loopback::CannedAnswer;
+using loopback::LoopbackServer;
+using loopback::htmlAnswer;
+using loopback::okAnswer;
+
+numidor::DrawFileKind kindOf(std::string_view name) {
+  if (name == numidor::lotoFileName) return numidor::DrawFileKind::loto;
+  if (name == numidor::superlotoFileName) return numidor::DrawFileKind::superloto;
+  return numidor::DrawFileKind::euro;
+}
+
+// A draw file in numidor's save layout; several reads of 1024 bytes long.
+std::string drawFileBytes(std::string_view name, std::uint32_t seed) {
+  const numidor::DrawFileKind kind = kindOf(name);
+  const int count = kind == numidor::DrawFileKind::superloto ? 1800 : 150;
+  const numidor::DrawHistory history = numidor::syntheticHistory(kind, count, seed);
+  return numidor::formatDrawFile(history, kind, 1, history.drawCount);
+}
+
+std::string remotePath(std::string_view name) { return "/telechargement/" + std::string(name); }
+
+class DrawfetchDownloadTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drawfetch-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    // The old files: what a failed download must leave as it was.
+    for (const std::string_view name : drawFileNames) {
+      ASSERT_TRUE(numidor::writeFileAtomic(folder_ / name, drawFileBytes(name, 1)).ok());
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string read(std::string_view name) const {
+    return numidor::readWholeFile(folder_ / name).value_or("(missing)");
+  }
+  std::set<std::string> folderNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  static std::set<std::string> drawNames() { return {drawFileNames.begin(), drawFileNames.end()}; }
+
+  DownloadOutcome download(const LoopbackServer& server, std::string_view name, Console& console) const {
+    FetchLimits limits;
+    limits.connectSeconds = 2;
+    limits.stallSeconds = 1;
+    limits.totalSeconds = 10;
+    return DownloadFile(drawFileUrl(server.baseAddress(), name), folder_ / name, limits, console);
+  }
+  DownloadOutcome download(const LoopbackServer& server, std::string_view name) const {
+    Console silent;
+    return download(server, name, silent);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(DrawfetchDownloadTest, GoodBodyIsStoredByteForByteWithOrWithoutLength) {
+  LoopbackServer server;
+  for (const bool withLength : {true, false}) {
+    for (const std::string_view name : drawFileNames) {
+      const std::string body = drawFileBytes(name, withLength ? 2 : 3);
+      ASSERT_NE(body, read(name));
+      ASSERT_EQ(::chmod((folder_ / name).c_str(), 0644), 0);
+      server.setAnswer(remotePath(name), okAnswer(body, withLength));
+
+      const DownloadOutcome outcome = download(server, name);
+      EXPECT_TRUE(outcome.replaced) << name << (withLength ? " with length" : " without length");
+      EXPECT_EQ(outcome.result, withLength ? static_cast<std::int32_t>(body.size()) : 0) << name;
+      EXPECT_TRUE(read(name) == body) << name << (withLength ? " with length" : " without length");
+      struct stat info {};
+      ASSERT_EQ(::stat((folder_ / name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0644u) << name;
+    }
+  }
+  EXPECT_EQ(folderNames(), drawNames());
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /telechargement/tiragesloto.csv HTTP/1.1");
+  EXPECT_NE(requests[0].find("\r\nUser-Agent: Redez\r\n"), std::string::npos) << requests[0];
+}
+
+TEST_F(DrawfetchDownloadTest, RedirectWithinHttpIsFollowed) {
+  LoopbackServer server;
+  const std::string name(numidor::euroFileName);
+  const std::string body = drawFileBytes(name, 4);
+  CannedAnswer moved;
+  moved.head = "HTTP/1.1 301 Moved Permanently\r\nLocation: /archives/" + name + "\r\nContent-Length: 0";
+  server.setAnswer(remotePath(name), moved);
+  server.setAnswer("/archives/" + name, okAnswer(body, true));
+
+  const DownloadOutcome outcome = download(server, name);
+  EXPECT_TRUE(outcome.replaced);
+  EXPECT_EQ(outcome.result, static_cast<std::int32_t>(body.size()));
+  EXPECT_TRUE(read(name) == body);
+}
+
+TEST_F(DrawfetchDownloadTest, BadAnswersLeaveTheOldFileAndNoTemporaryFile) {
+  const std::string name(numidor::lotoFileName);
+  const std::string good = drawFileBytes(name, 5);
+  struct Case {
+    const char* what;
+    CannedAnswer answer;
+    std::int32_t result;
+  };
+  CannedAnswer cutWithLength = okAnswer(good, true);
+  cutWithLength.bodyBytesSent = good.size() / 2;
+  CannedAnswer cutWithoutLength = okAnswer(good, false);
+  cutWithoutLength.bodyBytesSent = good.size() / 2;
+  CannedAnswer stalledInBody = okAnswer(good, true);
+  stalledInBody.bodyBytesSent = 3000;
+  stalledInBody.stall = true;
+  CannedAnswer stalledBeforeAnswer;
+  stalledBeforeAnswer.stall = true;
+  CannedAnswer serverError = okAnswer(good, true);
+  serverError.head.replace(0, 15, "HTTP/1.1 500 Internal Server Error");
+  CannedAnswer longerThanAnnounced = okAnswer(good, false);
+  longerThanAnnounced.head += "\r\nContent-Length: " + std::to_string(good.size() + 10);
+  CannedAnswer emptyBody = okAnswer("", true);
+  const std::string html200 = htmlAnswer("200 OK").body;
+  const std::string otherGame = drawFileBytes(numidor::euroFileName, 5);
+  const std::string truncatedDraws = good.substr(0, good.rfind("MERCREDI"));
+  const auto size = [](const std::string& s) { return static_cast<std::int32_t>(s.size()); };
+
+  const Case cases[] = {
+      {"404 with an HTML page", htmlAnswer("404 Not Found"), size(htmlAnswer("404 Not Found").body)},
+      {"500 with a draw file", serverError, size(good)},
+      {"200 with an HTML page", htmlAnswer("200 OK"), size(html200)},
+      {"200 with an HTML page, no length", okAnswer(html200, false), 0},
+      {"200 with an empty body", emptyBody, 0},
+      {"200 with the file of another game", okAnswer(otherGame, true), size(otherGame)},
+      {"200, file ends before its last draws", okAnswer(truncatedDraws, false), 0},
+      {"body cut short, with length", cutWithLength, size(good)},
+      {"body cut short, without length", cutWithoutLength, 0},
+      {"body shorter than announced", longerThanAnnounced, size(good) + 10},
+      {"stalled inside the body", stalledInBody, size(good)},
+      {"stalled before answering", stalledBeforeAnswer, urlNotOpened},
+  };
+  const std::string old = read(name);
+  for (const Case& c : cases) {
+    LoopbackServer server;
+    server.setAnswer(remotePath(name), c.answer);
+    const auto start = std::chrono::steady_clock::now();
+    const DownloadOutcome outcome = download(server, name);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(outcome.replaced) << c.what;
+    EXPECT_EQ(outcome.result, c.result) << c.what;
+    EXPECT_TRUE(read(name) == old) << c.what;
+    EXPECT_EQ(folderNames(), drawNames()) << c.what;
+    EXPECT_LT(seconds, 5.0) << c.what;
+  }
+}
+
+TEST_F(DrawfetchDownloadTest, RefusedConnectionCannotOpenTheUrl) {
+  Console silent;
+  const std::string name(numidor::superlotoFileName);
+  const std::string old = read(name);
+  const std::string url = drawFileUrl("http://127.0.0.1:" + std::to_string(loopback::closedPort()), name);
+  const DownloadOutcome outcome = DownloadFile(url, folder_ / name, FetchLimits{}, silent);
+  EXPECT_EQ(outcome.result, urlNotOpened);
+  EXPECT_FALSE(outcome.replaced);
+  EXPECT_TRUE(read(name) == old);
+  EXPECT_EQ(folderNames(), drawNames());
+}
+
+TEST_F(DrawfetchDownloadTest, UnwritableFolderStoresNothing) {
+  // A folder we cannot write in; root writes in read-only ones, so a missing one.
+  LoopbackServer server;
+  const std::string name(numidor::lotoFileName);
+  const std::string body = drawFileBytes(name, 6);
+  server.setAnswer(remotePath(name), okAnswer(body, true));
+  const std::filesystem::path missing = folder_ / "absent";
+  FetchLimits limits;
+  limits.stallSeconds = 2;
+  Console silent;
+  const DownloadOutcome outcome =
+      DownloadFile(drawFileUrl(server.baseAddress(), name), missing / name, limits, silent);
+  EXPECT_FALSE(outcome.replaced);
+  EXPECT_EQ(outcome.result, static_cast<std::int32_t>(body.size()));
+  EXPECT_EQ(folderNames(), drawNames());
+}
+
+// What the console receives, with the escape sequences made readable.
+std::string consoleText(const std::string& raw) {
+  std::string text;
+  for (const char c : raw) text += c == '\x1b' ? std::string("<ESC>") : std::string(1, c);
+  return text;
+}
+
+TEST_F(DrawfetchDownloadTest, ConsoleShowsTheBarOnlyWhenTheLengthIsKnown) {
+  LoopbackServer server;
+  const std::string name(numidor::lotoFileName);
+  const std::string body = drawFileBytes(name, 7);
+  const std::string url = drawFileUrl(server.baseAddress(), name);
+  const std::string connecting = "\x1b[8;26HConnexion Internet\x1b[8;1H" + std::string(79, ' ') + "\x1b[8;35H";
+
+  for (const bool withLength : {false, true}) {
+    server.setAnswer(remotePath(name), okAnswer(body, withLength));
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = ::open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    Console console{stream};
+    ASSERT_TRUE(download(server, name, console).replaced);
+    std::fclose(stream);
+    const std::string shown(buffer, size);
+    std::free(buffer);
+
+    ASSERT_EQ(shown.substr(0, connecting.size()), connecting) << consoleText(shown);
+    std::string rest = shown.substr(connecting.size());
+    if (!withLength) {
+      // Only the cursor goes home, once per chunk.
+      ASSERT_FALSE(rest.empty());
+      for (std::size_t at = 0; at < rest.size(); at += 6) EXPECT_EQ(rest.substr(at, 6), "\x1b[1;1H");
+      continue;
+    }
+    const std::string path = (folder_ / name).string();
+    const std::string frame = "\x1b[8;" + std::to_string(urlColumn(url.size())) + "H" + url + "\x1b[14;" +
+                              std::to_string(std::max(1, centredColumn(path.size()))) + "H" + path +
+                              "\x1b[94;40m\x1b[10;4H\u258C\x1b[10;76H\u2590\x1b[92;40m";
+    EXPECT_EQ(rest.substr(0, frame.size()), frame) << consoleText(rest);
+    const std::string all = std::to_string(body.size());
+    const std::string last = "\x1b[10;75H\u2588\x1b[12;" + std::to_string(centredColumn(2 * all.size() + 10)) +
+                             "H" + all + " bytes of " + all;
+    ASSERT_GE(rest.size(), last.size());
+    EXPECT_EQ(rest.substr(rest.size() - last.size()), last) << consoleText(rest);
+  }
+}
+
+TEST(DrawfetchAnnouncedLength, HeaderText) {
+  struct Case {
+    const char* text;
+    std::int32_t length;
+  };
+  const Case cases[] = {
+      {" 30512\r\n", 30512}, {"0", 0},          {"", 0},     {"   ", 0},        {"abc", 0},
+      {"12abc", 12},         {"2.5", 2},        {"3.5", 4},  {"1e3", 1000},    {"+7", 7},
+      {"-5", 0},             {"inf", 0},        {"nan", 0},  {"2147483647", 2147483647},
+      {"2147483648", 0},     {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseAnnouncedLength(c.text), c.length) << '"' << c.text << '"';
+}
+
+TEST(DrawfetchFileCheck, AcceptsOnlyCompleteDrawFilesOfTheNamedGame) {
+  const std::filesystem::path folder = std::filesystem::path(NUMIDOR_TEST_OUTPUT) / "drawfetch-check";
+  std::filesystem::create_directories(folder);
+  const auto check = [&](const std::string& bytes, std::string_view name) {
+    EXPECT_TRUE(numidor::writeFileAtomic(folder / "candidate", bytes).ok());
+    return isCompleteDrawFile(folder / "candidate", name);
+  };
+  const std::string loto = drawFileBytes(numidor::lotoFileName, 8);
+  const std::string superloto = drawFileBytes(numidor::superlotoFileName, 8);
+  const std::string euro = drawFileBytes(numidor::euroFileName, 8);
+
+  EXPECT_TRUE(check(loto, numidor::lotoFileName));
+  EXPECT_TRUE(check(superloto, numidor::superlotoFileName));
+  EXPECT_TRUE(check(euro, numidor::euroFileName));
+  // Written by hand in another layout: one item a line, commas.
+  EXPECT_TRUE(check("1\r\nVENDREDI,02/01/26,3,14,15,26,35,2,9\r\n", numidor::euroFileName));
+
+  EXPECT_FALSE(check(euro, numidor::lotoFileName));
+  EXPECT_FALSE(check(loto, numidor::euroFileName));
+  EXPECT_FALSE(check(loto, "autre.csv"));
+  EXPECT_FALSE(check("0 \r\n", numidor::lotoFileName));
+  EXPECT_FALSE(check("<html><body>Maintenance</body></html>", numidor::lotoFileName));
+  EXPECT_FALSE(check("2\r\nLUNDI,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  EXPECT_FALSE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,50,6\r\n", numidor::lotoFileName));
+  EXPECT_FALSE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,5,11\r\n", numidor::lotoFileName));
+  EXPECT_FALSE(check("1\r\nLUNDI,05/01/26,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  EXPECT_FALSE(check("1\r\nMONDAY,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  EXPECT_TRUE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  // Loto draws without their second draws served as the Loto+Superloto file.
+  const numidor::DrawHistory noSeconds = numidor::syntheticHistory(numidor::DrawFileKind::loto, 1800, 9);
+  EXPECT_FALSE(check(numidor::formatDrawFile(noSeconds, numidor::DrawFileKind::loto, 1, noSeconds.drawCount),
+                     numidor::superlotoFileName));
+  std::filesystem::remove_all(folder);
+}
+
+// The program as numidor starts it: in a folder of its own, output discarded.
+class DrawfetchProgramTest : public DrawfetchDownloadTest {
+ protected:
+  void SetUp() override {
+    DrawfetchDownloadTest::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(NUMIDOR_DIST_DIR) / "drawfetch", folder_ / "drawfetch");
+    ::setenv(timeLimitVariable, "1", 1);
+  }
+  void TearDown() override {
+    ::unsetenv(timeLimitVariable);
+    DrawfetchDownloadTest::TearDown();
+  }
+  void setServer(const std::string& line) {
+    ASSERT_TRUE(numidor::writeFileAtomic(folder_ / serverSettingFile, line + "\r\n").ok());
+  }
+  int run() {
+    const numidor::RunResult result = numidor::runProgram(folder_, "drawfetch", numidor::WindowMode::hidden);
+    EXPECT_EQ(result.outcome, numidor::RunOutcome::exited) << result.error;
+    return result.exitStatus;
+  }
+  std::set<std::string> programNames() const {
+    std::set<std::string> names = drawNames();
+    names.insert("drawfetch");
+    names.insert(std::string(serverSettingFile));
+    return names;
+  }
+};
+
+TEST_F(DrawfetchProgramTest, ReplacesAllThreeFilesAndSaysSo) {
+  LoopbackServer server;
+  for (const std::string_view name : drawFileNames) {
+    server.setAnswer(remotePath(name), okAnswer(drawFileBytes(name, 10), name != numidor::euroFileName));
+  }
+  setServer(server.baseAddress());
+  EXPECT_EQ(run(), 0);
+  for (const std::string_view name : drawFileNames) EXPECT_TRUE(read(name) == drawFileBytes(name, 10)) << name;
+  EXPECT_EQ(folderNames(), programNames());
+  ASSERT_EQ(server.requests().size(), 3u);
+  EXPECT_NE(server.requests()[2].find("GET /telechargement/tirageseuro.csv "), std::string::npos);
+}
+
+TEST_F(DrawfetchProgramTest, OneFailedFileKeepsItsOldContentAndTheExitCodeSaysSo) {
+  LoopbackServer server;
+  server.setAnswer(remotePath(numidor::lotoFileName), okAnswer(drawFileBytes(numidor::lotoFileName, 11), true));
+  server.setAnswer(remotePath(numidor::superlotoFileName), htmlAnswer("404 Not Found"));
+  server.setAnswer(remotePath(numidor::euroFileName), okAnswer(drawFileBytes(numidor::euroFileName, 11), false));
+  const std::string oldSuperloto = read(numidor::superlotoFileName);
+  setServer(server.baseAddress());
+  EXPECT_NE(run(), 0);
+  EXPECT_TRUE(read(numidor::lotoFileName) == drawFileBytes(numidor::lotoFileName, 11));
+  EXPECT_TRUE(read(numidor::superlotoFileName) == oldSuperloto);
+  EXPECT_TRUE(read(numidor::euroFileName) == drawFileBytes(numidor::euroFileName, 11));
+  EXPECT_EQ(folderNames(), programNames());
+}
+
+TEST_F(DrawfetchProgramTest, UnreachableOrStalledServerChangesNothing) {
+  std::map<std::string, std::string> old;
+  for (const std::string_view name : drawFileNames) old[std::string(name)] = read(name);
+  const auto unchanged = [&] {
+    for (const std::string_view name : drawFileNames) {
+      if (read(name) != old[std::string(name)]) return false;
+    }
+    return folderNames() == programNames();
+  };
+
+  setServer("127.0.0.1:" + std::to_string(loopback::closedPort()));
+  EXPECT_NE(run(), 0);
+  EXPECT_TRUE(unchanged()) << "refused";
+
+  LoopbackServer server;
+  for (const std::string_view name : drawFileNames) {
+    CannedAnswer stalled = okAnswer(drawFileBytes(name, 12), true);
+    stalled.bodyBytesSent = 2048;
+    stalled.stall = true;
+    server.setAnswer(remotePath(name), stalled);
+  }
+  setServer(server.baseAddress());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(run(), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 12.0);
+  EXPECT_TRUE(unchanged()) << "stalled";
+  EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST_F(DrawfetchProgramTest, MistypedServerSettingContactsNothing) {
+  LoopbackServer server;
+  setServer("https://127.0.0.1:" + std::to_string(server.port()));
+  EXPECT_NE(run(), 0);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace drawfetch

@@ -1,0 +1,45 @@
+// drawfetch: brings the three updatable draw files of the program folder up
+// to date from the download server. numidor starts it with its output
+// discarded and learns from the exit code whether every file was replaced
+// (0) or not (1); a file that fails keeps its old content.
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "common/program_dir.h"
+#include "drawfetch/download_file.h"
+#include "drawfetch/fetch_display.h"
+#include "drawfetch/fetch_settings.h"
+
+int main() {
+  using namespace drawfetch;
+  const std::filesystem::path folder = numidor::programDir();
+  if (folder.empty()) {
+    std::fputs("drawfetch: the program folder cannot be found\n", stderr);
+    return 1;
+  }
+  const std::optional<std::string> server = readServerAddress(folder);
+  if (!server) {
+    std::fprintf(stderr, "drawfetch: the first line of %s is not a server address\n",
+                 std::string(serverSettingFile).c_str());
+    return 1;
+  }
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return 1;
+
+  const FetchLimits limits = limitsFromEnvironment();
+  Console console;
+  if (::isatty(STDOUT_FILENO) == 1) console.out = stdout;
+
+  bool allReplaced = true;
+  for (const std::string_view name : drawFileNames) {
+    const DownloadOutcome outcome = DownloadFile(drawFileUrl(*server, name), folder / name, limits, console);
+    allReplaced = allReplaced && outcome.replaced;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  consoleRestore(console);
+  curl_global_cleanup();
+  return allReplaced ? 0 : 1;
+}
