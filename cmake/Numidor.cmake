@@ -22,6 +22,11 @@ function(numidor_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  # Window tests share one X server: run them one at a time so no window covers
+  # another or takes its clicks.
+  if("gui" IN_LIST T_LABELS)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()

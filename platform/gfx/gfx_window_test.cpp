@@ -1,0 +1,251 @@
+// The window presenter under a real X server: what the window shows is read
+// back from the X screen, input comes from xdotool, and closing the window
+// runs the close hook.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/gfx.h"
+
+// After gtest: X11 defines macros (None, Bool...) that clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
+class GfxWindow : public ::testing::Test {
+ protected:
+  using Window_t = ::Window;
+
+  void SetUp() override {
+    const char* d = std::getenv("DISPLAY");
+    if (!d || !*d || std::getenv("NUMIDOR_HEADLESS")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    // An X server resets when its last client leaves; meanwhile it refuses.
+    ASSERT_TRUE(waitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; }));
+    gfx::createContext();
+    title = "gfx window test " + std::to_string(getpid()) + " " + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    gfx::openScreen(320, 200);
+    gfx::clear(0xFF000000);
+    gfx::StartOptions opt;
+    opt.title = title;
+    opt.exitOnClose = false;
+    ASSERT_TRUE(gfx::start(opt));
+    ASSERT_FALSE(gfx::isHeadless());
+    ASSERT_TRUE(waitUntil([&] { return (window = findWindow(DefaultRootWindow(display))) != 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
+    }));
+  }
+
+  void TearDown() override {
+    if (display) {
+      gfx::destroyContext(nullptr);
+      XCloseDisplay(display);
+    }
+  }
+
+  Window_t findWindow(Window_t w) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name) {
+      bool match = title == name;
+      XFree(name);
+      if (match) return w;
+    }
+    Window_t root, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display, w, &root, &parent, &kids, &n)) return 0;
+    Window_t found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) found = findWindow(kids[i]);
+    if (kids) XFree(kids);
+    return found;
+  }
+
+  // The window's pixels as the X screen shows them, 0xRRGGBB.
+  std::vector<unsigned> readBack(int& w, int& h) {
+    XWindowAttributes a;
+    XGetWindowAttributes(display, window, &a);
+    int rx = 0, ry = 0;
+    Window_t child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rx, &ry, &child);
+    w = a.width;
+    h = a.height;
+    XImage* im = XGetImage(display, DefaultRootWindow(display), rx, ry, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    std::vector<unsigned> out;
+    if (!im) return out;
+    out.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out[size_t(y) * size_t(w) + size_t(x)] = unsigned(XGetPixel(im, x, y)) & 0xFFFFFF;
+    XDestroyImage(im);
+    return out;
+  }
+
+  unsigned shownAt(int x, int y) {
+    int w, h;
+    auto px = readBack(w, h);
+    return px.empty() || x >= w || y >= h ? 0xDEAD : px[size_t(y) * size_t(w) + size_t(x)];
+  }
+
+  void xdotool(const std::string& args) {
+    std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  Display* display = nullptr;
+  Window_t window = 0;
+  std::string title;
+};
+
+void drawPattern(gfx::Color tl, gfx::Color tr, gfx::Color bl, gfx::Color br) {
+  gfx::fillBox(0, 0, 159, 99, tl);
+  gfx::fillBox(160, 0, 319, 99, tr);
+  gfx::fillBox(0, 100, 159, 199, bl);
+  gfx::fillBox(160, 100, 319, 199, br);
+  gfx::line(0, 0, 319, 199, 0xFFFFFFFF);
+  gfx::drawText(8, 8, "Numidor");
+}
+
+TEST_F(GfxWindow, ShowsTheScreenImagePixelForPixel) {
+  gfx::setAutoRefresh(false);
+  drawPattern(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808040);
+  gfx::refresh();
+  int w = 0, h = 0;
+  auto shown = readBack(w, h);
+  ASSERT_EQ(w, 320);  // the window takes the screen image's size
+  ASSERT_EQ(h, 200);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += shown[size_t(y) * 320 + size_t(x)] != (gfx::getPixel(gfx::screen(), x, y) & 0xFFFFFF);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(shown[0], 0xFFFFFFu);  // the diagonal's first point
+  // What the X screen showed, for a person to look at.
+  gfx::ImageId seen = gfx::createImage(w, h);
+  gfx::setDestination(seen);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) gfx::pset(x, y, 0xFF000000 | shown[size_t(y) * size_t(w) + size_t(x)]);
+  gfx::setDestination(gfx::screen());
+  std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
+  EXPECT_TRUE(gfx::savePng(seen, std::string(NUMIDOR_TEST_OUTPUT) + "/gfx_window_readback.png"));
+  EXPECT_EQ(shown[size_t(150) * 320 + 300], 0x808040u);
+
+  // A new screen image of another size resizes the window.
+  gfx::openScreen(200, 120);
+  gfx::clear(0xFF123456);
+  gfx::refresh();
+  ASSERT_TRUE(waitUntil([&] {
+    shown = readBack(w, h);
+    return w == 200 && h == 120;
+  }));
+  ASSERT_TRUE(waitUntil([&] { return shownAt(199, 119) == 0x123456; }));
+}
+
+TEST_F(GfxWindow, RefreshesAutomaticallyOrOnRequest) {
+  gfx::setAutoRefresh(true);
+  gfx::clear(0xFFFF0000);  // no refresh call: the presenter shows it by itself
+  EXPECT_TRUE(waitUntil([&] { return shownAt(10, 10) == 0xFF0000; }));
+  auto before = gfx::framesPresented();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_GT(gfx::framesPresented(), before + 10);  // about 60 a second
+
+  gfx::setAutoRefresh(false);
+  std::this_thread::sleep_for(100ms);
+  gfx::clear(0xFF00FF00);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(shownAt(10, 10), 0xFF0000u);  // nothing until asked
+  gfx::refresh();
+  EXPECT_EQ(shownAt(10, 10), 0x00FF00u);  // shown when refresh returns
+}
+
+TEST_F(GfxWindow, MouseAndKeysReachTheQueues) {
+  gfx::flushMouseEvents();
+  gfx::flushKeys();
+  xdotool("mousemove --window " + std::to_string(window) + " 40 30 click 1");
+  bool pressed = false, released = false;
+  ASSERT_TRUE(waitUntil([&] {
+    while (gfx::nextMouseEvent()) {
+      if (gfx::mouseButton(1)) {
+        pressed = gfx::mouseX() == 40 && gfx::mouseY() == 30;
+      } else if (pressed) {
+        released = true;
+      }
+    }
+    return released;
+  }));
+
+  xdotool("windowfocus --sync " + std::to_string(window));
+  xdotool("key --window " + std::to_string(window) + " a F1 Left");
+  std::vector<int> codes;
+  ASSERT_TRUE(waitUntil([&] {
+    while (int k = gfx::nextKey()) codes.push_back(k);
+    return codes.size() >= 6;
+  }));
+  EXPECT_EQ(codes, (std::vector<int>{97, -97, gfx::kKeyF1, -gfx::kKeyF1, gfx::kKeyLeft, -gfx::kKeyLeft}));
+}
+
+TEST_F(GfxWindow, AReleaseLostWithThePointerDoesNotHangAWait) {
+  gfx::flushMouseEvents();
+  xdotool("mousemove --window " + std::to_string(window) + " 50 50 mousedown 1");
+  ASSERT_TRUE(waitUntil([&] {
+    bool down = false;
+    while (gfx::nextMouseEvent()) down = gfx::mouseButton(1);
+    return down;
+  }));
+  // The window loses the pointer during the press (here it is taken off the
+  // screen for a moment), so the release goes elsewhere.
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  xdotool("mouseup 1");
+  XMapWindow(display, window);
+  XSync(display, False);
+  // A loop waiting for the release, as a picker does, must end.
+  bool up = waitUntil([&] {
+    while (gfx::nextMouseEvent())
+      if (!gfx::mouseButton(1)) return true;
+    return false;
+  });
+  EXPECT_TRUE(up);
+}
+
+TEST_F(GfxWindow, ClosingTheWindowRunsTheHookAndEndsWaits) {
+  bool hookRan = false;
+  gfx::setCloseHook([&] { hookRan = true; });
+  std::thread closer([this] {
+    std::this_thread::sleep_for(200ms);
+    Display* d = XOpenDisplay(nullptr);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &ev);
+    XFlush(d);
+    XCloseDisplay(d);
+  });
+  // A wait for input that never comes ends with the window.
+  EXPECT_FALSE(gfx::waitForInput(10000));
+  closer.join();
+  EXPECT_TRUE(gfx::windowClosed());
+  EXPECT_TRUE(hookRan);
+  gfx::refresh();  // returns at once: no window to present in
+}
+
+}  // namespace
