@@ -1,0 +1,471 @@
+// The dialogs in a real X server, driven as a person would: keys and clicks
+// through xdotool, the close box as a window manager sends it, and pixel
+// probes of what is shown. Each test process runs its own Xvfb, so keyboard
+// focus is never shared with other tests running at the same time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <lodepng.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/encoding.h"
+#include "platform/library.h"
+#include "promptkit/promptkit.h"
+
+// Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Starts and stops a private Xvfb of 1920 x 1080 x 24 for the test process.
+class PrivateXServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24",
+                                     "-nolisten", "tcp", "-terminate"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ASSERT_EQ(rc, 0) << "Xvfb could not be started";
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("NUMIDOR_HEADLESS");
+    // Held for the life of the process: with -terminate the server ends with
+    // its last client, so it cannot outlive a test process that dies.
+    keeper_ = XOpenDisplay(nullptr);
+    ASSERT_NE(keeper_, nullptr);
+    // A person acting on a window that has just closed is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  void TearDown() override {
+    if (keeper_ != nullptr) XCloseDisplay(keeper_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = 0;
+  Display* keeper_ = nullptr;
+};
+
+::testing::Environment* const xServer = ::testing::AddGlobalTestEnvironment(new PrivateXServer);
+
+void xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[1];
+}
+
+// Plays a person's part from another thread, over its own X connection.
+class Person {
+ public:
+  Person() : display_(XOpenDisplay(nullptr)) {}
+  ~Person() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  // The viewable top-level window with this title; 0 after 10 s.
+  Window waitForWindow(const std::string& title) {
+    for (int tries = 0; tries < 500; ++tries) {
+      if (Window w = findWindow(title)) return w;
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "no window titled \"" << title << "\"";
+    return 0;
+  }
+
+  bool isShown(const std::string& title) { return findWindow(title) != 0; }
+
+  void focus(Window w) {
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(50ms);
+  }
+
+  void keys(Window w, std::vector<std::string> keys, bool giveFocus = true) {
+    if (giveFocus) {
+      focus(w);
+    } else {
+      xdotool({"mousemove", "0", "0"});  // so the pointer does not choose the focus either
+    }
+    keys.insert(keys.begin(), {"key", "--delay", "30"});
+    xdotool(keys);
+    std::this_thread::sleep_for(100ms);
+  }
+
+  void type(Window w, const std::string& text) {
+    focus(w);
+    xdotool({"type", "--delay", "30", text});
+  }
+
+  void click(Window w, int x, int y) {
+    xdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y),
+             "click", "1"});
+  }
+
+  // What a window manager sends for the close box, the system menu's Close and Alt+F4.
+  void closeBox(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XSync(display_, False);
+    std::this_thread::sleep_for(100ms);
+  }
+
+  void size(Window w, int& width, int& height) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, w, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+  }
+
+  // The window's pixels as 0xRRGGBB, row by row.
+  std::vector<std::uint32_t> pixels(Window w, int width, int height) {
+    std::vector<std::uint32_t> out;
+    XImage* image = XGetImage(display_, w, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return out;
+    out.reserve(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) out.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return out;
+  }
+
+ private:
+  Window findWindow(const std::string& title) {
+    Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      char* name = nullptr;
+      XWindowAttributes attributes{};
+      if (XFetchName(display_, children[i], &name) && name != nullptr) {
+        if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+          found = children[i];
+        }
+        XFree(name);
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  Display* display_;
+};
+
+// Runs `dialog` on this thread while `act` plays the person on another; a
+// dialog still open 10 s after the person is done ends the test process.
+template <typename Result>
+Result withPerson(const std::function<Result()>& dialog, const std::function<void(Person&)>& act) {
+  std::atomic<bool> returned{false};
+  std::thread person([&] {
+    Person p;
+    act(p);
+    for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(20ms);
+    if (!returned) {
+      std::fprintf(stderr, "the dialog did not close\n");
+      std::_Exit(1);
+    }
+  });
+  Result result = dialog();
+  returned = true;
+  person.join();
+  return result;
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto library = numidor::loadLibrary(std::string(NUMIDOR_DIST_DIR) + "/promptkit.so");
+    ASSERT_NE(library.handle, nullptr) << library.error;
+    auto entry = [&](const char* name) { return numidor::findEntry(library.handle, name); };
+    msgBox = reinterpret_cast<MsgBoxFn>(entry("MsgBox"));
+    inputBox = reinterpret_cast<InputBoxFn>(entry("InputBox"));
+    textBox = reinterpret_cast<TextBoxFn>(entry("TextBox"));
+    htmlBox = reinterpret_cast<HtmlBoxFn>(entry("HtmlBox"));
+    browserBox = reinterpret_cast<BrowserBoxFn>(entry("BrowserBox"));
+    colorBox = reinterpret_cast<ColorBoxFn>(entry("ColorBox"));
+    fileOpenBox = reinterpret_cast<FileOpenBoxFn>(entry("FileOpenBox"));
+  }
+
+  MsgBoxFn msgBox = nullptr;
+  InputBoxFn inputBox = nullptr;
+  TextBoxFn textBox = nullptr;
+  HtmlBoxFn htmlBox = nullptr;
+  BrowserBoxFn browserBox = nullptr;
+  ColorBoxFn colorBox = nullptr;
+  FileOpenBoxFn fileOpenBox = nullptr;
+};
+
+// One step of a person in front of a dialog: keys to press, text to type, or the close box.
+struct Step {
+  enum Kind { keys, keysAsShown, type, close } kind;
+  std::vector<std::string> what;
+};
+
+void play(Person& p, Window w, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::keys: p.keys(w, step.what); break;
+      case Step::keysAsShown: p.keys(w, step.what, false); break;
+      case Step::type: p.type(w, step.what[0]); break;
+      case Step::close: p.closeBox(w); break;
+    }
+  }
+}
+
+const Step closeBox{Step::close, {}};
+Step press(std::vector<std::string> keys) { return {Step::keys, std::move(keys)}; }
+
+TEST_F(Dialogs, MsgBoxAnswersForEachStyle) {
+  const struct {
+    int style;
+    std::vector<Step> steps;
+    int answer;
+  } cases[] = {
+      {0, {{Step::keysAsShown, {"Return"}}}, 1},
+      {0, {press({"Escape"})}, 1},
+      {0, {closeBox}, 1},
+      {1, {press({"Return"})}, 1},
+      {1, {press({"Tab", "Return"})}, 2},
+      {1, {press({"Escape"})}, 2},
+      {1, {closeBox}, 2},
+      {3, {press({"Return"})}, 6},
+      {3, {press({"n"})}, 7},
+      {3, {press({"Escape"})}, 2},
+      {3, {closeBox}, 2},
+      // Yes/No has no Cancel: Escape and the close box do nothing.
+      {4, {press({"Escape"}), closeBox, press({"Tab", "space"})}, 7},
+      {4, {closeBox, press({"Return"})}, 6},
+      {4 + 256, {press({"Return"})}, 7},
+      {16, {press({"Escape"})}, 1},
+      {16, {closeBox}, 1},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string title = "Question " + std::to_string(++n);
+    const int answer = withPerson<int>(
+        [&] { return msgBox(title.c_str(), "Souhaitez-vous continuer ?\r\nDeuxi\xE8me ligne", c.style); },
+        [&](Person& p) { play(p, p.waitForWindow(title), c.steps); });
+    EXPECT_EQ(answer, c.answer) << title << " style " << c.style;
+  }
+}
+
+TEST_F(Dialogs, InputBoxAnswers) {
+  const struct {
+    const char* answer;
+    std::vector<Step> steps;
+    std::string typed;
+  } cases[] = {
+      // The caret stands after the default answer and nothing is selected.
+      {"12", {{Step::keysAsShown, {"Return"}}}, "12"},  // the box has the keyboard at once
+      {"12", {{Step::type, {"3"}}, press({"Return"})}, "123"},
+      {"", {{Step::type, {"45"}}, press({"KP_Enter"})}, "45"},
+      {"Num\xE9ro", {press({"Return"})}, "Num\xE9ro"},
+      {"12", {press({"BackSpace", "BackSpace", "Return"})}, ""},
+      {"12", {press({"Escape"})}, ""},
+      {"12", {closeBox}, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string title = "Num\xE9ro " + std::to_string(++n);
+    const std::string windowTitle = numidor::cp1252ToUtf8(title);
+    const std::string typed = withPerson<std::string>(
+        [&] { return std::string(inputBox(title.c_str(), "numero de tirage > 30", c.answer)); },
+        [&](Person& p) { play(p, p.waitForWindow(windowTitle), c.steps); });
+    EXPECT_EQ(typed, c.typed) << windowTitle;
+  }
+}
+
+TEST_F(Dialogs, TextBoxKeepsCrLfAndClosesOnlyByTheCloseBox) {
+  const std::string text = "entrez ici les combinaisons \xE0 tester .\r\n1 2 3 4 5\r\n";
+  int width = 0, height = 0;
+  const std::string unchanged = withPerson<std::string>(
+      [&] { return std::string(textBox(500, 400, "TextBox", text.c_str())); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("TextBox");
+        p.size(w, width, height);
+        p.keys(w, {"Escape", "Return"});
+        p.keys(w, {"BackSpace"});  // takes back the line break typed above
+        EXPECT_TRUE(p.isShown("TextBox"));
+        p.closeBox(w);
+      });
+  EXPECT_EQ(unchanged, text);
+  EXPECT_EQ(width, 500);
+  EXPECT_EQ(height, 400);
+
+  const std::string edited = withPerson<std::string>(
+      [&] { return std::string(textBox(2000, 400, "TextBox 2", "a\r\nb")); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("TextBox 2");
+        p.size(w, width, height);
+        p.keys(w, {"ctrl+End", "Return"});
+        p.type(w, "6 7");
+        p.closeBox(w);
+      });
+  EXPECT_EQ(edited, "a\r\nb\r\n6 7");
+  EXPECT_EQ(width, 1900);  // wider than the 1920-pixel screen
+}
+
+std::string resultTablePage() {
+  return numidor::utf8ToCp1252(
+      "<html><body bgcolor = '#dde2b0' text = '#040400' "
+      " link = '#3399ff' vlink = '#3399ff' alink = '#3399ff'"
+      "<font size='+2' color='##040400'><b>Numidor</B></FONT><br>"
+      "<p>Test de la combinaison<br><br>"
+      "<TABLE BORDER=><CAPTION> TABLEAU DES RESULTATS </CAPTION><TR><td>Combinaison </td>"
+      "<td>Résultats</td>"
+      "<TR><Td>Numéro Chance</Td><TD>sorti   12 fois </TD>"
+      "<TR><Td>2 numéros</Td><TD>sorti   40 fois </TD>"
+      "<TR><Td>3 numéros</Td><TD>sorti   3 fois </TD>"
+      "<TR><Td>4 numéros</Td><TD>sorti   0 fois </TD>"
+      "<TR><Td>5 numéros</Td><TD>sorti   0 fois </TD>"
+      "<TR><Td>5 numéros + N Chance </Td><TD>sorti   0 fois </TD>"
+      "<TR><Td>Au total Sans le Numéro chance</Td><TD>sorti   43 fois </TD>"
+      "<TR><br><br></TABLE>le pourcentage de reussite est de  2.5<br>");
+}
+
+void savePng(const std::string& name, const std::vector<std::uint32_t>& pixels, int width,
+             int height) {
+  std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
+  std::vector<unsigned char> rgba;
+  rgba.reserve(pixels.size() * 4);
+  for (std::uint32_t p : pixels) {
+    rgba.insert(rgba.end(), {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                             static_cast<unsigned char>(p), 255});
+  }
+  lodepng::encode(std::string(NUMIDOR_TEST_OUTPUT) + "/" + name, rgba, width, height);
+}
+
+TEST_F(Dialogs, HtmlBoxShowsAResultTable) {
+  const std::string page = resultTablePage();
+  std::vector<std::uint32_t> shown;
+  int width = 0, height = 0;
+  bool stayedAfterEscape = false;
+  const int result = withPerson<int>(
+      [&] { return htmlBox(800, 600, "Test de la combinaison", page.c_str()); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("Test de la combinaison");
+        p.size(w, width, height);
+        // Wait until the page is drawn (its background is the page's colour).
+        for (int i = 0; i < 250; ++i) {
+          shown = p.pixels(w, width, height);
+          if (shown.size() == 800u * 600u && shown[500 * 800 + 700] == 0xdde2b0) break;
+          std::this_thread::sleep_for(20ms);
+        }
+        p.keys(w, {"Escape", "Return"});
+        stayedAfterEscape = p.isShown("Test de la combinaison");
+        p.click(w, 400, 573);  // the Close button: left 350, top 560, 100 x 26
+      });
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(stayedAfterEscape);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  ASSERT_EQ(shown.size(), 800u * 600u);
+  savePng("promptkit_htmlbox_result_table.png", shown, width, height);
+
+  auto at = [&](int x, int y) { return shown[static_cast<size_t>(y * width + x)]; };
+  auto hex = [](std::uint32_t p) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", p);
+    return std::string(text);
+  };
+  EXPECT_EQ(hex(at(700, 500)), "dde2b0");
+  EXPECT_EQ(hex(at(400, 300)), "dde2b0");
+  // Bordered rows: every row of the table is boxed, so each gives a dark
+  // horizontal line of at least 60 pixels on the left of the page.
+  auto dark = [](std::uint32_t p) { return (p >> 16) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90; };
+  int lines = 0;
+  for (int y = 5; y < 545; ++y) {
+    int run = 0, longest = 0;
+    for (int x = 5; x < 500; ++x) {
+      run = dark(at(x, y)) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= 60) ++lines;
+  }
+  EXPECT_GE(lines, 2 * 9) << "caption row, header row, 6 rank rows and the total, each boxed";
+  // The strip under the page holds the button on the window's own background.
+  EXPECT_NE(hex(at(20, 580)), "dde2b0");
+}
+
+TEST_F(Dialogs, HtmlBoxClosedByTheCloseBoxOrWithAnEmptyPage) {
+  const int result = withPerson<int>([&] { return htmlBox(400, 400, "Ouverture...", ""); },
+                                     [&](Person& p) { p.closeBox(p.waitForWindow("Ouverture...")); });
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(Dialogs, BrowserBoxButtons) {
+  const int result = withPerson<int>(
+      [&] { return browserBox(600, 400, "Navigateur", ""); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("Navigateur");
+        p.click(w, 25, 372);   // Back, with no page to go back to
+        p.click(w, 97, 372);   // Forward
+        p.click(w, 182, 372);  // Stop Load
+        EXPECT_TRUE(p.isShown("Navigateur"));
+        p.click(w, 260, 372);  // Close
+      });
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(Dialogs, ChoosersCancelWithEscape) {
+  const int colour = withPerson<int>([&] { return colorBox(255); },
+                                     [&](Person& p) { p.keys(p.waitForWindow("Color"), {"Escape"}); });
+  EXPECT_EQ(colour, -1);
+  const std::string path = withPerson<std::string>(
+      [&] { return std::string(fileOpenBox("Ouvrir une liste", "/tmp/list.txt", "Texte|*.txt")); },
+      [&](Person& p) { p.keys(p.waitForWindow("Ouvrir une liste"), {"Escape"}); });
+  EXPECT_EQ(path, "");
+}
+
+}  // namespace
