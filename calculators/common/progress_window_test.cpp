@@ -1,0 +1,91 @@
+// The progress window on a real display (run under Xvfb): what it shows, and
+// which user actions stop a search. Screenshots go to the test output folder.
+#include "calculators/common/progress_window.h"
+
+#include "calculators/common/screen_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace numidor::calc {
+namespace {
+
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+// Serves the window while `action` runs on another thread, then until a stop is
+// asked or `seconds` have passed; returns whether a stop was asked.
+bool serveDuring(ProgressWindow& window, const std::string& action, double seconds) {
+  auto done = std::async(std::launch::async, [&] { return shell(action); });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end && !window.stopRequested()) window.serve(0.02);
+  while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) window.serve(0.02);
+  return window.stopRequested();
+}
+
+class ProgressWindowOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (headlessRun()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    if (shell("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    lock_ = std::make_unique<ScreenLock>();
+  }
+  std::unique_ptr<ScreenLock> lock_;
+  // xdotool's command that clicks at (x, y) of the window titled `title`.
+  static std::string clickAt(const std::string& title, int x, int y, int button = 1) {
+    return "w=$(xdotool search --sync --onlyvisible --name '" + title + "' | head -1); "
+           "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) +
+           " click " + std::to_string(button);
+  }
+};
+
+TEST_F(ProgressWindowOnScreen, ShowsItsValuesAndAScreenshotIsKept) {
+  const std::string title = "Calcul Sorties Combi 6 numéros";
+  ProgressWindow window(title);
+  ASSERT_TRUE(window.shown());
+  window.show("37%", "3 7 12 20 33 41  Perf=2     ", 37);
+  EXPECT_EQ(window.percentText(), "37%");
+  EXPECT_EQ(window.barPosition(), 37);
+  const std::filesystem::path out = std::filesystem::path(NUMIDOR_TEST_OUTPUT) / "progress_window.png";
+  std::filesystem::create_directories(out.parent_path());
+  EXPECT_FALSE(serveDuring(window,
+                           "sleep 0.3; w=$(xdotool search --sync --onlyvisible --name "
+                           "'Calcul Sorties Combi 6' | head -1); import -window $w '" + out.string() + "'",
+                           1.0));
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST_F(ProgressWindowOnScreen, LeftPressesStopKeysAndOtherButtonsDoNot) {
+  struct Case {
+    const char* what;
+    int x, y, button;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"stop button", 287, 92, 1, true},
+      {"empty client area", 450, 220, 1, true},
+      {"percent box", 150, 90, 1, true},
+      {"progress bar", 200, 160, 1, true},
+      {"right button on stop", 287, 92, 3, false},
+  };
+  for (const Case& c : cases) {
+    const std::string title = std::string("stop test ") + c.what;
+    ProgressWindow window(title);
+    ASSERT_TRUE(window.shown());
+    EXPECT_EQ(serveDuring(window, clickAt(title, c.x, c.y, c.button), 1.0), c.stops) << c.what;
+  }
+  const std::string title = "stop test escape";
+  ProgressWindow window(title);
+  EXPECT_FALSE(serveDuring(window,
+                           "w=$(xdotool search --sync --onlyvisible --name '" + title +
+                               "' | head -1); xdotool key --window $w Escape Return space",
+                           1.0));
+}
+
+}  // namespace
+}  // namespace numidor::calc

@@ -1,0 +1,339 @@
+#include "calculators/common/search.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+#include "calculators/common/leaf_score.h"
+
+namespace numidor::calc {
+
+void SearchMonitor::publishKept(uint64_t numbers, int32_t score) {
+  std::lock_guard lock(mutex_);
+  hasKept_ = true;
+  keptNumbers_ = numbers;
+  keptScore_ = score;
+}
+
+bool SearchMonitor::lastKept(uint64_t& numbers, int32_t& score) const {
+  std::lock_guard lock(mutex_);
+  numbers = keptNumbers_;
+  score = keptScore_;
+  return hasKept_;
+}
+
+double combinationCount(int n, int k) {
+  if (k < 0 || n < k) return 0;
+  // Pascal's triangle: sums of exact integers stay exact below 2^53 (C(50, 25) is).
+  std::vector<double> row(static_cast<std::size_t>(k) + 1, 0);
+  row[0] = 1;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = std::min(i, k); j >= 1; --j) row[j] += row[j - 1];
+  }
+  return row[k];
+}
+
+int threadCount(int threads) {
+  if (threads > 0) return threads;
+  const unsigned hw = std::thread::hardware_concurrency();
+  return hw == 0 ? 1 : static_cast<int>(hw);
+}
+
+namespace {
+
+constexpr int comboSizeLimit = 63;
+constexpr int taskDepthLimit = 3;
+constexpr int orderShift = 40;            // order = task << 40 | place in the task
+constexpr uint64_t publishEvery = 1 << 14;
+
+struct Job {
+  const DrawSets* sets;
+  const std::vector<int32_t>* pool;
+  int k;
+  int m;
+  bool zeroScores;                          // every score is 0 (level out of range)
+  Scoring scoring;
+  std::vector<std::array<int, taskDepthLimit>> tasks;
+  int taskDepth;
+  std::atomic<std::size_t> nextTask{0};
+  SearchMonitor* monitor;
+};
+
+class Worker {
+ public:
+  Worker(Job& job, KeptTable& table)
+      : job_(job), table_(table), sets_(*job.sets), pool_(*job.pool),
+        p_(static_cast<int>(pool_.size())), k_(job.k), words_(sets_.words()),
+        planes_(job.k + 1, sets_.words()), exact_(countPattern(job.m)),
+        below_(countPattern(job.m - 1)), a_(static_cast<std::size_t>(words_)),
+        u_(static_cast<std::size_t>(words_)), rows_(static_cast<std::size_t>(p_)),
+        scores_(static_cast<std::size_t>(p_)) {
+    fusedLastLevel_ = job.scoring == Scoring::exactMatch && !job.zeroScores;
+    for (int32_t n : pool_) fusedLastLevel_ = fusedLastLevel_ && sets_.repeats(n) <= 1;
+  }
+
+  uint64_t run() {
+    for (;;) {
+      if (stopped()) break;
+      const std::size_t t = job_.nextTask.fetch_add(1, std::memory_order_relaxed);
+      if (t >= job_.tasks.size()) break;
+      orderBase_ = static_cast<uint64_t>(t) << orderShift;
+      place_ = 0;
+      HitPlanes h0 = planes_.at(0);
+      std::fill_n(h0.p0, 3 * static_cast<std::size_t>(words_), 0);
+      masks_[0] = 0;
+      for (int j = 0; j < job_.taskDepth; ++j) push(j, job_.tasks[t][j]);
+      descend(job_.taskDepth);
+    }
+    flush();
+    return visited_;
+  }
+
+ private:
+  bool stopped() const {
+    return job_.monitor && job_.monitor->stop.load(std::memory_order_relaxed);
+  }
+
+  // Puts pool position q at depth j (planes of depth j + 1 then hold it).
+  void push(int j, int q) {
+    pos_[j] = q;
+    addNumberFrom(planes_.at(j), planes_.at(j + 1), sets_, pool_[q]);
+    masks_[j + 1] = masks_[j] | (uint64_t{1} << pool_[q]);
+  }
+
+  void descend(int depth) {
+    if (depth == k_ - 1) {
+      leaves(depth);
+      return;
+    }
+    const int first = depth == 0 ? 0 : pos_[depth - 1] + 1;
+    const int last = p_ - (k_ - depth);
+    // The level above the leaves goes straight from its parent's planes to the
+    // leaves' masks (clean data only: repeats need the planes themselves).
+    const bool fused = depth == k_ - 2 && fusedLastLevel_;
+    for (int q = first; q <= last; ++q) {
+      if (fused) {
+        pos_[depth] = q;
+        masks_[depth + 1] = masks_[depth] | (uint64_t{1} << pool_[q]);
+        const HitPlanes h = planes_.at(depth);
+        nodeMasks(h.p0, h.p1, h.p2, sets_.holding(pool_[q]), words_, exact_.x,
+                  below_.none ? nullptr : below_.x, a_.data(), u_.data());
+        scoreAndOffer(depth + 1);
+      } else {
+        push(depth, q);
+        descend(depth + 1);
+      }
+      if (stop_) return;
+    }
+  }
+
+  // The combinations completing the k - 1 numbers of `depth`.
+  void leaves(int depth) {
+    const int first = depth == 0 ? 0 : pos_[depth - 1] + 1;
+    const int count = p_ - first;
+    if (count <= 0) return;
+    if (job_.zeroScores) {
+      std::fill_n(scores_.begin(), count, 0);
+      offer(depth, first, count);
+    } else if (job_.scoring == Scoring::presence) {
+      presenceScores(depth, first, count);
+      offer(depth, first, count);
+    } else {
+      const HitPlanes h = planes_.at(depth);
+      for (int w = 0; w < words_; ++w) {
+        a_[w] = matchWord(h, w, exact_);
+        u_[w] = a_[w] | matchWord(h, w, below_);
+      }
+      scoreAndOffer(depth);
+    }
+  }
+
+  // Exact-match scores of the leaves of `depth` from a_ and u_, then the offers.
+  void scoreAndOffer(int depth) {
+    const int first = depth == 0 ? 0 : pos_[depth - 1] + 1;
+    const int count = p_ - first;
+    if (count <= 0) return;
+    for (int i = 0; i < count; ++i) rows_[i] = sets_.holding(pool_[first + i]);
+    scoreLeaves(a_.data(), u_.data(), words_, rows_.data(), count, scores_.data());
+    if (!fusedLastLevel_) {
+      for (int i = 0; i < count; ++i) {
+        const int n = pool_[first + i];
+        if (sets_.repeats(n) > 1) scores_[i] = heavyScore(depth, n);
+      }
+    }
+    offer(depth, first, count);
+  }
+
+  void offer(int depth, int first, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t score = scores_[i];
+      if (table_.accepts(score)) {
+        const uint64_t set = masks_[depth] | (uint64_t{1} << pool_[first + i]);
+        table_.offer(set, score, orderBase_ | (place_ + i));
+        lastSet_ = set;
+        lastScore_ = score;
+        kept_ = true;
+      }
+    }
+    place_ += static_cast<uint64_t>(count);
+    visited_ += static_cast<uint64_t>(count);
+    if (visited_ - published_ >= publishEvery) flush();
+    if (stopped()) stop_ = true;
+  }
+
+  // Draws (newest at bit 0) passing with the candidate: those with m hits or
+  // more, and those with m - 1 that hold it. The score is the run of passing
+  // draws from bit 0, or 0 when every draw passes.
+  void presenceScores(int depth, int first, int count) {
+    const HitPlanes h = planes_.at(depth);
+    const int m = job_.m;
+    for (int w = 0; w < words_; ++w) {
+      uint64_t atLeast = 0;
+      for (int c = m; c <= 7; ++c) atLeast |= exactlyWord(h, w, c);
+      a_[w] = atLeast;
+      u_[w] = exactlyWord(h, w, m - 1);
+    }
+    for (int i = 0; i < count; ++i) {
+      const int n = pool_[first + i];
+      if (sets_.repeats(n) > 1) {
+        scores_[i] = heavyScore(depth, n);
+        continue;
+      }
+      const uint64_t* b = sets_.holding(n);
+      scores_[i] = runLength([&](int w) { return a_[w] | (u_[w] & b[w]); });
+    }
+  }
+
+  template <class Word>
+  int32_t runLength(Word word) const {
+    int32_t run = 0;
+    for (int w = 0; w < words_; ++w) {
+      const uint64_t pass = word(w);
+      if (pass != ~uint64_t{0}) {
+        run += __builtin_ctzll(~pass);
+        break;
+      }
+      run += 64;
+    }
+    return run >= sets_.drawCount() ? 0 : run;
+  }
+
+  // A number that some draw holds twice: add it layer by layer.
+  int32_t heavyScore(int depth, int n) {
+    planes_.copyDown(depth);
+    const HitPlanes h = planes_.at(depth + 1);
+    addNumber(h, sets_, n);
+    if (job_.scoring == Scoring::presence) {
+      return runLength([&](int w) {
+        uint64_t atLeast = 0;
+        for (int c = job_.m; c <= 7; ++c) atLeast |= exactlyWord(h, w, c);
+        return atLeast;
+      });
+    }
+    int32_t s = 0;
+    for (int w = 0; w < words_; ++w) s += __builtin_popcountll(exactlyWord(h, w, job_.m));
+    return s;
+  }
+
+  void flush() {
+    if (!job_.monitor) return;
+    job_.monitor->visited.fetch_add(visited_ - published_, std::memory_order_relaxed);
+    published_ = visited_;
+    if (kept_) job_.monitor->publishKept(lastSet_, lastScore_);
+    kept_ = false;
+  }
+
+  Job& job_;
+  KeptTable& table_;
+  const DrawSets& sets_;
+  const std::vector<int32_t>& pool_;
+  int p_;
+  int k_;
+  int words_;
+  PlaneStack planes_;
+  CountPattern exact_;
+  CountPattern below_;
+  bool fusedLastLevel_ = false;
+  std::vector<uint64_t> a_;
+  std::vector<uint64_t> u_;
+  std::vector<const uint64_t*> rows_;
+  std::vector<int32_t> scores_;
+  std::array<int, comboSizeLimit + 1> pos_{};
+  std::array<uint64_t, comboSizeLimit + 2> masks_{};
+  uint64_t orderBase_ = 0;
+  uint64_t place_ = 0;
+  uint64_t visited_ = 0;
+  uint64_t published_ = 0;
+  uint64_t lastSet_ = 0;
+  int32_t lastScore_ = 0;
+  bool kept_ = false;
+  bool stop_ = false;
+};
+
+// Every increasing prefix of `depth` pool positions that some combination starts with.
+void listTasks(int p, int k, int depth, std::vector<std::array<int, taskDepthLimit>>& tasks) {
+  std::array<int, taskDepthLimit> cur{};
+  auto rec = [&](auto&& self, int j, int from) -> void {
+    if (j == depth) {
+      tasks.push_back(cur);
+      return;
+    }
+    for (int q = from; q <= p - (k - j); ++q) {
+      cur[j] = q;
+      self(self, j + 1, q + 1);
+    }
+  };
+  rec(rec, 0, 0);
+}
+
+}  // namespace
+
+SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) {
+  SearchResult result;
+  const int p = static_cast<int>(task.pool.size());
+  const int k = task.comboSize;
+  const bool poolFits = std::all_of(task.pool.begin(), task.pool.end(),
+                                    [](int32_t n) { return n >= 1 && n <= comboSizeLimit; });
+  if (k < 1 || k > comboSizeLimit || p < k || !poolFits) {
+    result.rows = KeptTable(task.rule).rows();
+    return result;
+  }
+  int numberMax = 0;
+  for (int32_t n : task.pool) numberMax = std::max(numberMax, static_cast<int>(n));
+  // The presence walk goes from the newest draw back: it reads bit 0 first.
+  std::vector<MainNumbers> reversed;
+  if (task.scoring == Scoring::presence) reversed.assign(task.draws.rbegin(), task.draws.rend());
+  const DrawSets sets(task.scoring == Scoring::presence ? std::span<const MainNumbers>(reversed) : task.draws,
+                      numberMax);
+
+  Job job;
+  job.sets = &sets;
+  job.pool = &task.pool;
+  job.k = k;
+  job.m = task.presenceRank;
+  job.scoring = task.scoring;
+  job.zeroScores = task.scoring == Scoring::presence ? task.presenceRank < 1 || task.presenceRank > 5
+                                                     : task.presenceRank < 2 || task.presenceRank > 5;
+  job.taskDepth = std::min(taskDepthLimit, k - 1);
+  job.monitor = monitor;
+  listTasks(p, k, job.taskDepth, job.tasks);
+
+  const int threads = std::min<int>(threadCount(task.threads), static_cast<int>(job.tasks.size()));
+  std::vector<KeptTable> tables(static_cast<std::size_t>(std::max(threads, 1)), KeptTable(task.rule));
+  std::vector<uint64_t> visited(tables.size(), 0);
+  if (tables.size() == 1) {
+    visited[0] = Worker(job, tables[0]).run();
+  } else {
+    std::vector<std::thread> pool;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      pool.emplace_back([&, i] { visited[i] = Worker(job, tables[i]).run(); });
+    }
+    for (std::thread& t : pool) t.join();
+  }
+  for (uint64_t v : visited) result.visited += v;
+  result.stopped = monitor && monitor->stop.load();
+  result.rows = tables.size() == 1 ? tables[0].rows() : KeptTable::merge(tables);
+  return result;
+}
+
+}  // namespace numidor::calc

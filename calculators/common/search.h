@@ -1,0 +1,81 @@
+// The direct combination search of the batch calculators.
+//
+// Every combination of comboSize numbers taken from the pool (enumerated by pool
+// position, lexicographically: positions 1 2 3 4 5 6, then 1 2 3 4 5 7, ...) gets
+// its score, the number of draws of the interval whose five main numbers hold
+// exactly presenceRank of its numbers (0 for a presenceRank outside 2..5), and
+// is offered to a KeptTable. The result is the table a plain one-thread scan in
+// that order would leave, ties included, whatever the thread count.
+//
+// presencecalc's scoring (Scoring::presence) is the other one the engine knows:
+// the draws are then draws 1..rangeStart, and a combination's score is the
+// number of consecutive draws, counted back from the last one, whose main
+// numbers hold at least presenceRank of its numbers (0 when every draw does,
+// and for a presenceRank outside 1..5).
+//
+// How: the draws are bitsets (draw_sets.h), the hit counts of every draw are
+// carried down the enumeration (one bit-sliced addition per level), and at the
+// last level a combination's score is a popcount over the interval. The
+// enumeration is cut into tasks by its first positions; threads take tasks in
+// order, each fills its own table, and the tables are merged by (score, order).
+//
+// A stop (monitor.stop) ends the search within a few thousand combinations; the
+// result then holds the best rows among the combinations scored so far (with
+// several threads these are not exactly a prefix of the enumeration).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "calculators/common/draw_sets.h"
+#include "calculators/common/kept_table.h"
+
+namespace numidor::calc {
+
+enum class Scoring { exactMatch, presence };
+
+struct SearchSpec {
+  std::span<const MainNumbers> draws;  // the interval, oldest first
+  std::vector<int32_t> pool;           // numbers 1..63, in enumeration order
+  int comboSize = 0;
+  int presenceRank = 0;
+  KeepRule rule;
+  int threads = 0;  // 0: one per core
+  Scoring scoring = Scoring::exactMatch;
+};
+
+// Shared between a running search and whoever watches it (the progress window).
+class SearchMonitor {
+ public:
+  std::atomic<uint64_t> visited{0};  // combinations taken so far
+  std::atomic<bool> stop{false};     // set to end the search early
+
+  // The combination that entered a table last (as far as the watcher can tell).
+  void publishKept(uint64_t numbers, int32_t score);
+  bool lastKept(uint64_t& numbers, int32_t& score) const;
+
+ private:
+  mutable std::mutex mutex_;
+  bool hasKept_ = false;
+  uint64_t keptNumbers_ = 0;
+  int32_t keptScore_ = 0;
+};
+
+struct SearchResult {
+  std::vector<KeptRow> rows;  // capacity rows, table order
+  uint64_t visited = 0;       // combinations scored
+  bool stopped = false;
+};
+
+SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor = nullptr);
+
+// C(n, k) as a double (0 when k < 0 or n < k): the count of a direct search.
+double combinationCount(int n, int k);
+
+// Threads to use for a request of `threads` (0: one per core).
+int threadCount(int threads);
+
+}  // namespace numidor::calc

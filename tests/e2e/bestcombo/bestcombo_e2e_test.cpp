@@ -1,0 +1,197 @@
+// bestcombo as numidor runs it: the program and the delivered draw files copied
+// into a fresh program folder, "Varpass" written, the program started without a
+// display, its files compared byte for byte (but for the run time) with what
+// the plain reference search gives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "calculators/common/ranking.h"
+#include "calculators/common/reference_search.h"
+#include "calculators/common/run_frame.h"
+#include "common/atomic_file.h"
+#include "common/exchange.h"
+#include "common/game.h"
+#include "common/test_folder.h"
+#include "platform/process.h"
+
+namespace numidor::calc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BestcomboRun : public ::testing::Test {
+ protected:
+  BestcomboRun() : folder_("bestcombo_e2e") {
+    const fs::path dist = NUMIDOR_DIST_DIR;
+    for (const char* name : {"bestcombo", lotoFileName, superlotoFileName, euroFileName, euro2004FileName}) {
+      fs::copy_file(dist / name, folder_.path / name);
+    }
+    fs::create_directories(folder_.path / "Listes");
+  }
+
+  const fs::path& dir() const { return folder_.path; }
+
+  CalcParams params(Game game, int k, int m, int poolSize, int reuse, int lastDraws) const {
+    const CalcDrawHistory h = loadCalcDraws(gameFlags(game), CalcLoaderVariant::standard, dir());
+    CalcParams p;
+    p.rangeStart = h.drawCount - lastDraws + 1;
+    p.rangeEnd = h.drawCount;
+    p.presenceRank = m;
+    p.poolSize = poolSize;
+    p.comboSize = k;
+    p.searchDepth = 1;
+    p.reuseFlag = reuse;
+    p.flags = gameFlags(game);
+    return p;
+  }
+
+  int run(const CalcParams& p) {
+    EXPECT_TRUE(writeCalcParams(dir(), p, CalcParamsLayout::combo).ok());
+    return runBare();
+  }
+  int runBare() {
+    const RunResult r = runProgram(dir(), "bestcombo", WindowMode::shown);
+    EXPECT_EQ(r.outcome, RunOutcome::exited) << r.error;
+    return r.exitStatus;
+  }
+
+  std::string file(const std::string& name) const {
+    return readWholeFile(dir() / name).value_or("<missing>");
+  }
+
+  // The list's bytes without its closing run time.
+  static std::string withoutRunTime(const std::string& bytes) {
+    const std::size_t end = bytes.rfind("\r\n", bytes.size() >= 2 ? bytes.size() - 3 : 0);
+    return end == std::string::npos ? bytes : bytes.substr(0, end + 2);
+  }
+
+  static std::string expectedList(const CalcParams& p, const std::vector<PlainRow>& rows, std::size_t count) {
+    ComboListFile list;
+    list.rangeStart = p.rangeStart;
+    list.rangeEnd = p.rangeEnd;
+    for (std::size_t i = 0; i < count && i < rows.size(); ++i) list.entries.push_back({rows[i].numbers, rows[i].score});
+    return withoutRunTime(formatComboList(list));
+  }
+
+  std::vector<MainNumbers> interval(const CalcParams& p) const {
+    const CalcDrawHistory h = loadCalcDraws(p.flags, CalcLoaderVariant::standard, dir());
+    return intervalDraws(h, p.rangeStart, p.rangeEnd);
+  }
+
+  TestFolder folder_;
+};
+
+TEST_F(BestcomboRun, DirectSearchWritesTheReferenceList) {
+  struct Case {
+    Game game;
+    int k, m;
+    const char* listName;
+  };
+  for (const Case& c : {Case{Game::loto, 5, 3, "Listes/Me_cbloto5_3"},
+                        Case{Game::euro2004, 5, 2, "Listes/Me_cbEuro5_2"}}) {
+    const CalcParams p = params(c.game, c.k, c.m, 32, 0, 200);
+    ASSERT_EQ(run(p), 0);
+    const int numberMax = c.game == Game::loto ? 49 : 50;
+    const std::vector<MainNumbers> draws = interval(p);
+    const std::vector<int32_t> pool = NumberRanking::pool(rankNumbers(draws, numberMax).ranked, 32);
+    const std::vector<PlainRow> ref =
+        referenceSearch(draws, pool, c.k, c.m, KeepRule{5000, Better::higher, 0, true});
+    const std::string list = file(c.listName);
+    EXPECT_EQ(withoutRunTime(list), expectedList(p, ref, 5000)) << c.listName;
+    EXPECT_NE(list, withoutRunTime(list));  // the run time closes the file
+    EXPECT_EQ(file("listepass"),
+              formatViewerParams({c.listName, c.k, p.flags}, NumberStyle::calculator));
+    EXPECT_EQ(file("intervalle"), " 0\r\n");
+  }
+}
+
+TEST_F(BestcomboRun, ExtensionOfTheStoredListMatchesTheReference) {
+  // A 6-number list by the direct search, cut to 150 entries, then extended.
+  CalcParams six = params(Game::loto, 6, 3, 32, 0, 150);
+  ASSERT_EQ(run(six), 0);
+  ComboListFile stored;
+  ASSERT_TRUE(readComboList(dir(), "Listes/Me_cbloto6_3", 6, stored).ok());
+  ASSERT_EQ(stored.entries.size(), 16000u);
+  stored.entries.resize(150);
+  ASSERT_TRUE(writeComboList(dir(), "Listes/Me_cbloto6_3", stored).ok());
+
+  CalcParams seven = six;
+  seven.comboSize = 7;
+  seven.reuseFlag = 1;
+  ASSERT_EQ(run(seven), 0);
+  std::vector<std::vector<int32_t>> entries;
+  for (const ComboListEntry& e : stored.entries) entries.push_back(e.numbers);
+  const std::vector<PlainRow> ref =
+      referenceExtension(interval(seven), entries, 49, 3, KeepRule{5000, Better::higher, 0, true});
+  EXPECT_EQ(withoutRunTime(file("Listes/Me_cbloto7_3")), expectedList(seven, ref, 150));
+  EXPECT_EQ(file("listepass"),
+            formatViewerParams({"Listes/Me_cbloto7_3", 7, seven.flags}, NumberStyle::calculator));
+  EXPECT_EQ(file("intervalle"), " 0\r\n");
+}
+
+TEST_F(BestcomboRun, RefusedStoredListWritesOnlyIntervalle) {
+  const CalcParams base = params(Game::superloto, 8, 4, 32, 1, 100);
+  ComboListFile good;
+  good.rangeStart = base.rangeStart;
+  good.rangeEnd = base.rangeEnd;
+  good.entries = {{{1, 2, 3, 4, 5, 6, 7}, 3}};
+  struct Case {
+    const char* what;
+    bool write;
+    int rangeEnd;
+    std::vector<int32_t> numbers;
+  };
+  const std::vector<Case> cases = {
+      {"missing", false, base.rangeEnd, {}},
+      {"other last draw", true, base.rangeEnd - 1, {1, 2, 3, 4, 5, 6, 7}},
+      {"number past the game", true, base.rangeEnd, {1, 2, 3, 4, 5, 6, 50}},
+      {"number twice", true, base.rangeEnd, {1, 2, 3, 4, 5, 6, 6}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir() / "Listes/Me_cbloto7_4");
+    ASSERT_TRUE(writeFileAtomic(dir() / "listepass", "earlier\r\n").ok());
+    if (c.write) {
+      ComboListFile list = good;
+      list.rangeEnd = c.rangeEnd;
+      list.entries[0].numbers = c.numbers;
+      ASSERT_TRUE(writeComboList(dir(), "Listes/Me_cbloto7_4", list).ok());
+    }
+    EXPECT_EQ(run(base), 0) << c.what;
+    EXPECT_EQ(file("intervalle"), " 1\r\n") << c.what;
+    EXPECT_EQ(file("listepass"), "earlier\r\n") << c.what;
+    EXPECT_FALSE(fs::exists(dir() / "Listes/Me_cbloto8_4")) << c.what;
+  }
+}
+
+TEST_F(BestcomboRun, RefusedVarpassWritesNothing) {
+  EXPECT_NE(runBare(), 0);  // no Varpass at all
+  CalcParams p = params(Game::loto, 13, 3, 32, 0, 50);
+  EXPECT_NE(run(p), 0);
+  p.comboSize = 4;
+  EXPECT_NE(run(p), 0);
+  EXPECT_FALSE(fs::exists(dir() / "intervalle"));
+  EXPECT_FALSE(fs::exists(dir() / "listepass"));
+  EXPECT_TRUE(fs::is_empty(dir() / "Listes"));
+}
+
+TEST_F(BestcomboRun, ClampsThePoolClipsTheIntervalAndCreatesListes) {
+  fs::remove_all(dir() / "Listes");
+  CalcParams p = params(Game::euro, 5, 5, 32, 0, 40);
+  const CalcParams asked = p;
+  p.poolSize = 80;           // more than the 50 numbers of the game
+  p.rangeEnd += 500;         // past the last draw
+  ASSERT_EQ(run(p), 0);
+  ComboListFile list;
+  ASSERT_TRUE(readComboList(dir(), "Listes/Me_cbEuro5_5", 5, list).ok());
+  EXPECT_EQ(list.rangeStart, asked.rangeStart);
+  EXPECT_EQ(list.rangeEnd, asked.rangeEnd);
+  ASSERT_EQ(list.entries.size(), 5000u);
+  // Five numbers from the whole game: a drawn combination scores 1 at level 5.
+  EXPECT_GE(list.entries[0].score, 1);
+  EXPECT_EQ(file("intervalle"), " 0\r\n");
+}
+
+}  // namespace
+}  // namespace numidor::calc
