@@ -3,6 +3,7 @@
 
 #include "numidor/core/draw_database.h"
 #include "numidor/core/game_choice.h"
+#include "numidor/stats/stats_sections.h"
 
 namespace numidor {
 
@@ -30,14 +31,14 @@ const std::vector<MenuEntry>& menuEntries() {
       {quitCode, "Sortie de Numidor", nullptr},
 
       {201, "Aide", sectionNotBuilt},
-      {202, "Septaines", sectionNotBuilt},
-      {203, "Dizaines", sectionNotBuilt},
-      {204, "Finales", sectionNotBuilt},
-      {205, "Formes", sectionNotBuilt},
-      {206, "Nombre de Sorties", sectionNotBuilt},
-      {207, "Ecarts", sectionNotBuilt},
-      {208, "Etude de Numéro ", sectionNotBuilt},
-      {209, "Numéros Consécutifs", sectionNotBuilt},
+      {202, "Septaines", septaineStats},
+      {203, "Dizaines", dizaineStats},
+      {204, "Finales", finaleStats},
+      {205, "Formes", formStats},
+      {206, "Nombre de Sorties", outingStats},
+      {207, "Ecarts", gapStats},
+      {208, "Etude de Numéro ", numberStudy},
+      {209, "Numéros Consécutifs", consecutiveTriples},
       {210, "Nombres Premiers", sectionNotBuilt},
       {211, "Nombres Pairs", sectionNotBuilt},
       {212, "Nombres Impairs", sectionNotBuilt},
@@ -45,9 +46,9 @@ const std::vector<MenuEntry>& menuEntries() {
       {214, "Poids", sectionNotBuilt},
       {215, "Nombres Bas", sectionNotBuilt},
       {216, "Nombres Hauts", sectionNotBuilt},
-      {217, "Cycles de sorties", sectionNotBuilt},
-      {218, "Tableau des Annoncés", sectionNotBuilt},
-      {219, "Tableau des Sympathies", sectionNotBuilt},
+      {217, "Cycles de sorties", outingCycles},
+      {218, "Tableau des Annoncés", announceTable},
+      {219, "Tableau des Sympathies", sympathyTable},
       {220, "Tableau des Statistiques", sectionNotBuilt},
 
       {301, "Réglages", sectionNotBuilt},
