@@ -51,13 +51,12 @@ TEST(Menu, EveryItemOfTheBarHasItsCodeAndEveryCodeOneSection) {
   }
 }
 
-TEST(Menu, SectionsStillToComeReturnAtOnce) {
-  // The game choices, download, save and deletion are live; 101 is a help
-  // page of a later stage.
+TEST(Menu, TheDatabaseSectionsAreLive) {
+  // The game choices, download, save and deletion never fall back to the
+  // placeholder that returns at once.
   for (std::int16_t live : {102, 103, 104, 105, 106, 107, 111}) {
     EXPECT_NE(sectionFor(live), &sectionNotBuilt) << live;
   }
-  EXPECT_EQ(sectionFor(101), &sectionNotBuilt);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ enum class DialogEnd { validated, cancelled };
 DialogEnd runDialogLoop(int dialog, int validateButton, int cancelButton,
                         const std::function<void()>& clamps = {});
 
-// Clamps a number box by the number value of its text: below `low` it
+// Clamps a number box by the number value of its text (not while it has the
+// keyboard focus: it is being typed in): below `low` it
 // becomes lowText, then (read again) above `high` highText; each change is
 // redrawn. The texts default to the bounds' digits.
 void clampNumberBox(int dialog, int box, float low, float high, const std::string& lowText = {},

@@ -57,6 +57,28 @@ TEST_F(SettingsDialog, ValidatedValuesAreAlreadyClamped) {
   }
 }
 
+TEST_F(SettingsDialog, AValueIsTypedWholeBeforeItsBoxIsClamped) {
+  // Range 10 to 99: the first digit of "23" alone is below the range, yet the
+  // box is clamped only once the typing is over (focus lost or validation).
+  // The box starts at "45": taking the focus selects it, so typing replaces it.
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {{"23", "23"}, {"5", "10"}, {"150", "99"}};
+  for (const Case& c : cases) {
+    kit::aKSetValue(kit::kNumberBox, depth, "45");
+    kit::aKDropFocus(dialog);
+    click(kit::aKObjectRect(kit::kNumberBox, depth));
+    type(c.typed);
+    click(kit::aKObjectRect(kit::kButton, validate));
+    EXPECT_EQ(runDialogLoop(dialog, validate, cancel, [this] { clampNumberBox(dialog, depth, 10, 99); }),
+              DialogEnd::validated)
+        << c.typed;
+    EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, depth), c.expected) << c.typed;
+  }
+}
+
 TEST_F(SettingsDialog, CancelAndTheCloseControlBothLeaveWithTheScreenBack) {
   const gfx::Color under = gfx::getPixel(gfx::screen(), 350, 350);
   click(kit::aKObjectRect(kit::kButton, cancel));

@@ -54,6 +54,9 @@ struct Dialog {
   gfx::ImageId target = 0;
   std::vector<Object> objects;
   int focus = -1;     // index of the focused box
+  // Set when a box takes the focus: the first typed character replaces its
+  // text, as a selected text would be replaced.
+  bool replaceOnType = false;
   int openList = -1;  // index of the open drop-down list
 };
 
@@ -371,6 +374,7 @@ void press(Dialog& d, int x, int y) {
         break;
       case kTextBox:
       case kNumberBox:
+        if (d.focus != static_cast<int>(i)) d.replaceOnType = true;
         d.focus = static_cast<int>(i);
         break;
       default:
@@ -386,6 +390,7 @@ void key(Dialog& d, int code) {
     for (int step = 1; step <= n; ++step) {
       const int i = (d.focus + step + n) % n;
       if (editable(d.objects[std::size_t(i)])) {
+        if (d.focus != i) d.replaceOnType = true;
         d.focus = i;
         return;
       }
@@ -400,7 +405,10 @@ void key(Dialog& d, int code) {
   Object& o = d.objects[std::size_t(d.focus)];
   if (code == gfx::kKeyBackspace) {
     eraseLastChar(o.text);
+    d.replaceOnType = false;
   } else if (acceptsChar(o, code)) {
+    if (d.replaceOnType) o.text.clear();
+    d.replaceOnType = false;
     appendLatin1(o.text, code);
   }
 }
@@ -605,6 +613,19 @@ void aKDrawObject(int dialog, int kind, int object) {
 
 void aKCloseDialog(int dialog) {
   if (Dialog* d = findDialog(dialog)) close(*d);
+}
+
+bool aKHasFocus(int kind, int object) {
+  Dialog* owner = nullptr;
+  const Object* o = findObject(kind, object, &owner);
+  return o != nullptr && owner->focus >= 0 && &owner->objects[std::size_t(owner->focus)] == o;
+}
+
+void aKDropFocus(int dialog) {
+  if (Dialog* d = findDialog(dialog)) {
+    d->focus = -1;
+    d->replaceOnType = false;
+  }
 }
 
 bool aKDialogClosed(int dialog) {

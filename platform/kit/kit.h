@@ -70,6 +70,11 @@ void aKDrawObject(int dialog, int kind, int object);
 // Puts the screen under the dialog back and switches the window back to
 // automatic refresh.
 void aKCloseDialog(int dialog);
+// True while the box has the keyboard focus (a box that takes the focus by a
+// click or Tab has its text selected: the first typed character replaces it).
+bool aKHasFocus(int kind, int object);
+// No box keeps the focus.
+void aKDropFocus(int dialog);
 // True once the dialog was closed (by aKCloseDialog or its close control).
 bool aKDialogClosed(int dialog);
 // The caption of the ticked radio button of the group, "" when none.
