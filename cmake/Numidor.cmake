@@ -22,10 +22,11 @@ function(numidor_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
-  # Window tests share one X server: run them one at a time so no window covers
-  # another or takes its clicks.
+  # Window tests run one at a time, each on an X server of its own, so no
+  # window covers another, takes its clicks or leaves state behind.
   if("gui" IN_LIST T_LABELS)
     list(APPEND props RUN_SERIAL TRUE)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/own_x_server.sh)
   endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")

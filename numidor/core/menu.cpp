@@ -1,9 +1,19 @@
 // Menu definition and dispatch table.
 #include "numidor/core/menu.h"
 
+#include "numidor/combinations/launchers.h"
+#include "numidor/combotests/combotests_sections.h"
+#include "numidor/combotests/reduction_systems.h"
+#include "numidor/combotests/similarity_search.h"
 #include "numidor/core/draw_database.h"
 #include "numidor/core/game_choice.h"
+#include "numidor/database/draw_entry.h"
+#include "numidor/help/help_pages.h"
+#include "numidor/lists/draw_lists.h"
+#include "numidor/forecasts/forecast_family.h"
+#include "numidor/forecasts/forecast_sections.h"
 #include "numidor/stats/stats_sections.h"
+#include "numidor/stats/stats_sections2.h"
 
 namespace numidor {
 
@@ -17,20 +27,20 @@ const std::vector<std::string>& menuTitles() {
 
 const std::vector<MenuEntry>& menuEntries() {
   static const std::vector<MenuEntry> entries = {
-      {101, "Aide...", sectionNotBuilt},
+      {101, "Aide...", databaseHelp},
       {102, "Euromillion", [](Numidor& n) { chooseGame(n, Game::euro); }},
       {103, "Euromillion2004", [](Numidor& n) { chooseGame(n, Game::euro2004); }},
       {104, "Loto", [](Numidor& n) { chooseGame(n, Game::loto); }},
       {105, "Loto+Superloto", [](Numidor& n) { chooseGame(n, Game::superloto); }},
       {106, "Téléchargement bases de données ", downloadDraws},
       {107, "Sauvegarde bases de données", saveDraws},
-      {108, "Mise à jour manuelle", sectionNotBuilt},
-      {109, "Modification d'un tirage existant", sectionNotBuilt},
-      {110, "Modification DATE d'un tirage existant", sectionNotBuilt},
+      {108, "Mise à jour manuelle", manualEntry},
+      {109, "Modification d'un tirage existant", drawModification},
+      {110, "Modification DATE d'un tirage existant", dateModification},
       {111, "Suppression dernier tirage", deleteLastDraw},
       {quitCode, "Sortie de Numidor", nullptr},
 
-      {201, "Aide", sectionNotBuilt},
+      {201, "Aide", statsHelp},
       {202, "Septaines", septaineStats},
       {203, "Dizaines", dizaineStats},
       {204, "Finales", finaleStats},
@@ -39,54 +49,54 @@ const std::vector<MenuEntry>& menuEntries() {
       {207, "Ecarts", gapStats},
       {208, "Etude de Numéro ", numberStudy},
       {209, "Numéros Consécutifs", consecutiveTriples},
-      {210, "Nombres Premiers", sectionNotBuilt},
-      {211, "Nombres Pairs", sectionNotBuilt},
-      {212, "Nombres Impairs", sectionNotBuilt},
-      {213, "Chauds Tièdes Froids", sectionNotBuilt},
-      {214, "Poids", sectionNotBuilt},
-      {215, "Nombres Bas", sectionNotBuilt},
-      {216, "Nombres Hauts", sectionNotBuilt},
+      {210, "Nombres Premiers", primeStudy},
+      {211, "Nombres Pairs", evenStudy},
+      {212, "Nombres Impairs", oddStudy},
+      {213, "Chauds Tièdes Froids", hotWarmCold},
+      {214, "Poids", weightStats},
+      {215, "Nombres Bas", lowStudy},
+      {216, "Nombres Hauts", highStudy},
       {217, "Cycles de sorties", outingCycles},
       {218, "Tableau des Annoncés", announceTable},
       {219, "Tableau des Sympathies", sympathyTable},
-      {220, "Tableau des Statistiques", sectionNotBuilt},
+      {220, "Tableau des Statistiques", statsTable},
 
-      {301, "Réglages", sectionNotBuilt},
-      {302, "Pronostics..1", sectionNotBuilt},
-      {303, "Pronostics..2", sectionNotBuilt},
-      {304, "Pronostics..3", sectionNotBuilt},
-      {305, "Pronostics..4", sectionNotBuilt},
-      {306, "Pronostics..5", sectionNotBuilt},
-      {307, "Pronostics..6", sectionNotBuilt},
-      {308, "Pronostics..7", sectionNotBuilt},
-      {309, "Comparaison des pronostics", sectionNotBuilt},
-      {310, "Pronostics Sélection", sectionNotBuilt},
-      {311, "Ecarts gains des duos et triplets", sectionNotBuilt},
-      {312, "Synthese", sectionNotBuilt},
-      {313, " Loi binomiale-Bernoulli", sectionNotBuilt},
-      {314, "Calcul meilleure période", sectionNotBuilt},
-      {315, "Aide", sectionNotBuilt},
+      {301, "Réglages", forecasts::forecastSettings},
+      {302, "Pronostics..1", forecasts::forecastLateGaps},
+      {303, "Pronostics..2", forecasts::forecastLateNumbers},
+      {304, "Pronostics..3", forecasts::forecastFormNumbers},
+      {305, "Pronostics..4", forecasts::forecastMixed},
+      {306, "Pronostics..5", forecasts::forecastFormGaps},
+      {307, "Pronostics..6", forecasts::forecastGapOrder},
+      {308, "Pronostics..7", forecasts::forecastFrequencies},
+      {309, "Comparaison des pronostics", forecasts::forecastComparison},
+      {310, "Pronostics Sélection", forecasts::selectionForecast},
+      {311, "Ecarts gains des duos et triplets", pairGapLauncher},
+      {312, "Synthese", forecasts::synthesis},
+      {313, " Loi binomiale-Bernoulli", forecasts::forecastBernoulli},
+      {314, "Calcul meilleure période", forecasts::bestPeriodSearch},
+      {315, "Aide", forecastHelp},
 
-      {401, " Ecarts-Gains", sectionNotBuilt},
-      {402, "Présence gains", sectionNotBuilt},
-      {403, "Meilleures Combinaisons", sectionNotBuilt},
-      {404, "Combinaisons en retard", sectionNotBuilt},
+      {401, " Ecarts-Gains", gapGainLauncher},
+      {402, "Présence gains", presenceLauncher},
+      {403, "Meilleures Combinaisons", bestComboLauncher},
+      {404, "Combinaisons en retard", lateComboLauncher},
 
-      {501, "Aide", sectionNotBuilt},
-      {502, "Accès Systèmes", sectionNotBuilt},
+      {501, "Aide", reducerHelp},
+      {502, "Accès Systèmes", reductionSystems},
 
-      {601, "Combinaison à tester", sectionNotBuilt},
-      {602, "Test de Cb à partir des écarts", sectionNotBuilt},
-      {603, "Test groupe de combinaison", sectionNotBuilt},
-      {604, "Recherche de similitudes entre tirages", sectionNotBuilt},
-      {605, "Aide", sectionNotBuilt},
+      {601, "Combinaison à tester", combinationTest},
+      {602, "Test de Cb à partir des écarts", gapTest},
+      {603, "Test groupe de combinaison", groupTest},
+      {604, "Recherche de similitudes entre tirages", similaritySearch},
+      {605, "Aide", comboTestHelp},
 
-      {701, "Aide", sectionNotBuilt},
-      {702, "Affichage d'un tirage", sectionNotBuilt},
-      {703, "liste  des tirages", sectionNotBuilt},
-      {704, "Liste des écarts sortis", sectionNotBuilt},
-      {705, "Liste des classements sortis", sectionNotBuilt},
-      {706, "Tableau des sorties", sectionNotBuilt},
+      {701, "Aide", listHelp},
+      {702, "Affichage d'un tirage", drawShow},
+      {703, "liste  des tirages", drawList},
+      {704, "Liste des écarts sortis", gapList},
+      {705, "Liste des classements sortis", rankList},
+      {706, "Tableau des sorties", outputTable},
   };
   return entries;
 }

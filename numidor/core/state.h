@@ -17,7 +17,10 @@
 
 #include "common/draw_file.h"
 #include "common/game.h"
+#include "numidor/combinations/launcher_state.h"
 #include "numidor/core/prompt_kit.h"
+#include "numidor/forecasts/forecast_selection_state.h"
+#include "numidor/forecasts/forecast_state.h"
 #include "numidor/widgets/grid_picker.h"
 #include "numidor/widgets/menu_bar.h"
 #include "platform/gfx/gfx.h"
@@ -45,6 +48,9 @@ struct Numidor {
   float forecastSet = 0;  // the forecast settings were validated since the last game change
   OptimTable optimTableA{};  // Euromillion look-backs
   OptimTable optimTableB{};  // Loto look-backs
+  forecasts::ForecastState forecast;  // forecast settings and result slots
+  forecasts::SelectionPreferences selectionPreferences;  // the selection forecast's last preferences
+  LauncherState launchers;   // the calculator launchers' memory
 
   std::string htmlText;   // the page being built
   std::string inputText;  // the last InputBox answer

@@ -78,15 +78,18 @@ TEST(NumidorProgram, StartsShowsItsPagesAndEndsAtSortie) {
 TEST(NumidorProgram, GameChoiceWritesBaseIniAndSectionsComeBackToTheMenu) {
   ProgramFolder p("e2e_game");
   p.write("base.ini", "loto\r\n");
-  // "Euromillion2004" asks until Yes; a help page and a list of later
-  // stages come straight back; then the game is the next start's game.
+  // "Euromillion2004" asks until Yes; a help page and a list each show their
+  // page and come back to the menu; then the game is the next start's game.
   p.answers({"MsgBox 7", "MsgBox 6"});
   p.input(chooseMenu(103) + chooseMenu(101) + chooseMenu(706) + chooseMenu(102) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   EXPECT_EQ(p.read("base.ini"), "euro\r\n");
   const std::string box =
       R"(MsgBox "Vous avez choisi les tirages Euromillion depuis 2004 dans les Bdd" "Cliquez pour revenir au menu  " 4)";
-  EXPECT_EQ(p.calls(), (std::vector<std::string>{welcomeCall, openingCall, box + " -> 7", box + " -> 6"}));
+  EXPECT_EQ(p.calls(), (std::vector<std::string>{
+                           welcomeCall, openingCall, box + " -> 7", box + " -> 6",
+                           R"(HtmlBox 800 600 "Aide Bases de données " promptkit-page-0003.html -> 1)",
+                           R"(HtmlBox 1400 800 "Tableau des Sorties" promptkit-page-0004.html -> 1)"}));
 
   // The next start loads what base.ini names.
   fs::remove(p.dir() / "promptkit-log.txt");

@@ -1,0 +1,195 @@
+#include "numidor/combotests/similarity_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "common/synthetic_draws.h"
+#include "numidor/core/fake_prompt_kit.h"
+#include "numidor/stats/stats_test_support.h"
+
+namespace numidor::similarity {
+namespace {
+
+using stats::testing::historyOf;
+
+// Groups of identical draws, the groups sharing fewer than two numbers with
+// each other: sum of size * (size - 1) / 2 pairs with 5 numbers in common.
+DrawHistory identicalGroups(const std::vector<int>& sizes) {
+  const std::vector<std::array<int, 5>> patterns = {
+      {40, 3, 17, 9, 22}, {1, 2, 4, 5, 6}, {10, 11, 12, 13, 14}, {20, 21, 23, 24, 25}};
+  std::vector<std::array<int, 5>> mains;
+  for (std::size_t g = 0; g < sizes.size(); ++g) {
+    for (int i = 0; i < sizes[g]; ++i) mains.push_back(patterns[g]);
+  }
+  return historyOf(mains);
+}
+
+TEST(FindSimilarPairs, SharedNumbersInTheBallOrderOfTheEarlierDraw) {
+  const DrawHistory h = historyOf({{40, 3, 17, 9, 22}, {1, 2, 4, 5, 6}, {22, 9, 17, 3, 40}, {3, 1, 22, 30, 31}});
+  const std::vector<SimilarPair> five = findSimilarPairs(h, 1, 4, 5);
+  ASSERT_EQ(five.size(), 1u);
+  EXPECT_EQ(five[0].first, 1);
+  EXPECT_EQ(five[0].second, 3);
+  EXPECT_EQ(five[0].common, (std::vector<float>{40, 3, 17, 9, 22}));
+
+  // K = 2: pairs in T1 then T2 order; draw 2 shares only the 1 with draw 4.
+  std::vector<std::string> seen;
+  for (const SimilarPair& p : findSimilarPairs(h, 1, 4, 2)) {
+    std::string t = std::to_string(p.first) + "-" + std::to_string(p.second) + ":";
+    for (float v : p.common) t += " " + std::to_string(static_cast<int>(v));
+    seen.push_back(t);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1-3: 40 3 17 9 22", "1-4: 3 22", "3-4: 22 3"}));
+
+  // The interval bounds both draws: 2..3 holds one pair, with nothing shared.
+  EXPECT_TRUE(findSimilarPairs(h, 2, 3, 2).empty());
+  EXPECT_EQ(findSimilarPairs(h, 3, 4, 2).size(), 1u);
+}
+
+TEST(FindSimilarPairs, AgreesWithACountOfCommonNumbersOnALongHistory) {
+  const DrawHistory h = syntheticHistory(DrawFileKind::loto, 400, 11);
+  for (int wanted = 2; wanted <= 3; ++wanted) {
+    std::size_t expected = 0;
+    for (int a = 50; a < 400; ++a) {
+      for (int b = a + 1; b <= 400; ++b) {
+        int common = 0;
+        for (int j = 1; j <= 5; ++j) {
+          for (int m = 1; m <= 5; ++m) common += h.ball(j, a) == h.ball(m, b);
+        }
+        expected += common >= wanted;
+      }
+    }
+    const std::vector<SimilarPair> pairs = findSimilarPairs(h, 50, 400, wanted);
+    EXPECT_EQ(pairs.size(), std::min<std::size_t>(expected, pairCap)) << wanted;
+    for (const SimilarPair& p : pairs) EXPECT_GE(static_cast<int>(p.common.size()), wanted);
+  }
+}
+
+TEST(FindSimilarPairs, CapAndDamagedRecords) {
+  // 64 identical draws make 2016 pairs: the search stops at 2000.
+  EXPECT_EQ(findSimilarPairs(identicalGroups({64}), 1, 64, 5).size(), 2000u);
+  // A record repeating a number shares it once, so never more than five.
+  const DrawHistory h = historyOf({{7, 7, 7, 7, 7}, {7, 7, 7, 7, 7}});
+  const std::vector<SimilarPair> pairs = findSimilarPairs(h, 1, 2, 5);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].common.size(), 5u);
+}
+
+TEST(FindSimilarPairs, ProgressMovesOnePercentPerHundredthOfTheInterval) {
+  const DrawHistory h = syntheticHistory(DrawFileKind::euro, 450, 3);
+  struct Case {
+    int start, end;
+    std::size_t calls;
+    float lastPercent;
+  } cases[] = {
+      {1, 2, 1, 1},      // a single first draw
+      {1, 100, 99, 1},   // fewer than 100 draws: the pie stays at 1 %
+      {1, 201, 200, 101},  // a step of 2 draws: one percent every second draw
+      {1, 450, 449, 113},  // a step of 4 draws: 112 steps
+  };
+  for (const Case& c : cases) {
+    std::vector<float> shown;
+    findSimilarPairs(h, c.start, c.end, 5, [&](float p) { shown.push_back(p); });
+    ASSERT_EQ(shown.size(), c.calls) << c.end;
+    EXPECT_NEAR(shown.back(), c.lastPercent, 1e-3) << c.end;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  }
+}
+
+TEST(SimilarityPage, TableOfPairs) {
+  std::vector<SimilarPair> pairs = {{3, 9, {12, 4}}, {5, 6, {1, 2, 3, 4, 5}}};
+  const std::string page = similarityPage(pairs, 2, 10);
+  const std::string expected =
+      "<html><body bgcolor = '#dde2b0' text = '#040400' "
+      " link = '#3399ff' vlink = '#3399ff' alink = '#3399ff'<center>"
+      "<font size='+2' color='##040400'><b>Numidor</B></FONT><br>"
+      "Résultat de la recherche de similitudes entre combinaisons <br>"
+      "A partir du tirage 2 au tirage  10<br><br> <br> "
+      "<TABLE BORDER=><CAPTION> LISTE DES SIMILITUDES </CAPTION><TR>"
+      "<td>Index</td><td>T1</td><td>T2</td><td>Nb_Communs</td><td>Numeros Communs</td><TR>"
+      "<Td> 1</Td><Td> 3</Td><Td> 9</Td><Td> 2</Td><Td> 12. 4</Td><TR>"
+      "<Td> 2</Td><Td> 5</Td><Td> 6</Td><Td> 5</Td><Td> 1. 2. 3. 4. 5</Td><TR>"
+      "<TR><br> <br> ";
+  EXPECT_EQ(page, expected);
+  // No pair: the header row alone, the table left open.
+  EXPECT_TRUE(similarityPage({}, 1, 2).ends_with("<td>Numeros Communs</td><TR><TR><br> <br> "));
+}
+
+class SimilaritySection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    n_ = std::make_unique<Numidor>();
+    n_->instantWaits = true;
+    n_->promptKit = kit_.table();
+    n_->game = gameParams(Game::loto);
+  }
+  void run(const DrawHistory& h, std::initializer_list<const char*> answers) {
+    n_->history = h;
+    kit_.answers.assign(answers.begin(), answers.end());
+    similaritySearch(*n_);
+    EXPECT_TRUE(kit_.answers.empty()) << kit_.answers.size() << " answers left";
+  }
+  std::vector<std::string> prompts() const {
+    std::vector<std::string> out;
+    for (const auto& c : kit_.calls) {
+      if (c.entry == "InputBox") out.push_back(c.title + "|" + c.text);
+    }
+    return out;
+  }
+  testing::FakePromptKit kit_;
+  std::unique_ptr<Numidor> n_;
+};
+
+TEST_F(SimilaritySection, OutOfRangeAnswersAreAskedAgain) {
+  const DrawHistory h = identicalGroups({3, 2});
+  // First draw: empty, 0 and 5 (past drawCount - 1) refused; last draw: 2
+  // (not above the first) and 6 refused; K: 1 and 6 refused.
+  run(h, {"", "0", "5", "2", "2", "6", "5", "1", "6", "5"});
+  const std::vector<std::string> p = prompts();
+  ASSERT_EQ(p.size(), 10u);
+  EXPECT_EQ(p[0], "intervalle de calcul souhaite ? |tirage de début entre =>1  et   4");
+  EXPECT_EQ(p[4], "intervalle de calcul souhaite ? |tirage de fin entre  3 et  5");
+  EXPECT_EQ(p[7], "Nombre de numeros communs |combien de numéros communs à rechercher  > 1 ");
+  EXPECT_EQ(n_->intervalStart, 2);
+  EXPECT_EQ(n_->intervalEnd, 5);
+  const auto pages = kit_.titlesOf("HtmlBox");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], "Liste des tirages  avec numeros communs            ");
+  // Draws 2..5: draws 2 and 3 of the first group, 4 and 5 of the second.
+  EXPECT_EQ(kit_.calls.back().text, similarityPage({{2, 3, {40, 3, 17, 9, 22}}, {4, 5, {1, 2, 4, 5, 6}}}, 2, 5));
+}
+
+TEST_F(SimilaritySection, ListsOfNineteenNinetyEightAndMore) {
+  struct Case {
+    std::vector<int> groups;
+    bool shown;
+  } cases[] = {{{63, 10}, true}, {{63, 10, 2}, false}, {{64}, false}};
+  for (const Case& c : cases) {
+    kit_.calls.clear();
+    const DrawHistory h = identicalGroups(c.groups);
+    const std::string last = std::to_string(h.drawCount);
+    if (c.shown) {
+      run(h, {"1", last.c_str(), "5"});
+      ASSERT_EQ(kit_.titlesOf("HtmlBox").size(), 1u);
+      EXPECT_EQ(stats::testing::occurrences(kit_.calls.back().text, "<Td>"), 1998 * 5);
+    } else {
+      run(h, {"1", last.c_str(), "5", "6"});
+      EXPECT_TRUE(kit_.titlesOf("HtmlBox").empty());
+      const auto& box = kit_.calls.back();
+      EXPECT_EQ(box.title, "Liste trop longue");
+      EXPECT_EQ(box.text, "l'intervalle de calcul est trop important ou  le nombre de numeros communs trop faible");
+      EXPECT_EQ(box.style, 4);
+    }
+  }
+}
+
+TEST_F(SimilaritySection, HistoryWithoutTwoDrawsLeadsBackOnAnEmptyAnswer) {
+  run(historyOf({{1, 2, 3, 4, 5}}), {"1", ""});
+  EXPECT_EQ(prompts().size(), 2u);
+  EXPECT_TRUE(kit_.titlesOf("HtmlBox").empty());
+}
+
+}  // namespace
+}  // namespace numidor::similarity

@@ -1,0 +1,203 @@
+#include "numidor/forecasts/forecast_frame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "common/num_text.h"
+#include "numidor/combotests/expectation.h"
+#include "numidor/core/conventions.h"
+#include "numidor/core/report.h"
+#include "numidor/forecasts/forecast_form.h"
+#include "numidor/forecasts/forecast_gaps.h"
+#include "numidor/forecasts/forecast_late.h"
+#include "numidor/forecasts/forecast_mixed.h"
+#include "numidor/forecasts/forecast_order.h"
+#include "numidor/forecasts/response_curve.h"
+#include "numidor/widgets/pie.h"
+
+namespace numidor::forecasts {
+
+namespace {
+
+std::string joinPicks(const std::vector<int>& picks) {
+  std::string out;
+  for (std::size_t i = 0; i < picks.size(); ++i) {
+    if (i > 0) out += ".";
+    out += numText(static_cast<float>(picks[i]));
+  }
+  return out;
+}
+
+// value / (rangeEnd - rangeStart) * 100 in single precision; 0 when no pass
+// was scored.
+float percentOf(float value, const BackTestInput& in) {
+  if (in.rangeEnd <= in.rangeStart) return 0;
+  return value / static_cast<float>(in.rangeEnd - in.rangeStart) * 100.0f;
+}
+
+void cut(std::vector<int>& picks, int size) {
+  if (static_cast<int>(picks.size()) > size) picks.resize(static_cast<std::size_t>(std::max(0, size)));
+}
+
+}  // namespace
+
+std::string hitsText(const GameParams& game, const combotests::DrawHits& hits) {
+  return numText(static_cast<float>(hits.numbers)) + "N" + "+" + numText(static_cast<float>(hits.extras)) +
+         (combotests::isEuroGame(game) ? "E" : "N°C");
+}
+
+BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& spec,
+                     const BackTestInput& in, ForecastState& state, bool keepPicks,
+                     const std::function<void(float piePercent)>& progress) {
+  const int k = spec.slot;
+  auto& texts = state.fcHistoryText.at(static_cast<std::size_t>(k));
+  for (int d = 1; d <= history.drawCount && d < static_cast<int>(texts.size()); ++d) texts[static_cast<std::size_t>(d)].clear();
+  state.fcSuccess.at(static_cast<std::size_t>(k)) = 0;
+
+  BackTestRun run;
+  const SelectionRule rule = spec.prepare ? spec.prepare(history, game) : spec.rule;
+  // The draw table ends at its capacity; passes past it have nothing to read.
+  const int lastPass = std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
+  const int stepPart = (in.rangeEnd - in.rangeStart) / 100;
+  int progressStep = 0;
+  float progressFraction = 0;
+  for (int refDraw = std::max(0, in.rangeStart); refDraw <= lastPass; ++refDraw) {
+    ++progressStep;
+    if (spec.pieAfterStep ? progressStep > stepPart : progressStep == stepPart) {
+      progressStep = 0;
+      progressFraction += 0.01f;
+    }
+    if (progress) progress(progressFraction * 100.0f + 1.0f);
+
+    ForecastPicks picks = rule(history, game, refDraw, in.period);
+    cut(picks.main, in.selection);
+    cut(picks.extra, in.extraCount);
+    if (refDraw + 1 <= in.rangeEnd) {
+      const combotests::PlayedCombo combo{picks.main, picks.extra};
+      const combotests::DrawHits hits = combotests::drawHits(history, game, refDraw + 1, combo);
+      combotests::fileHits(run.tally, game, hits);
+      state.setHistory(k, refDraw + 1, hitsText(game, hits), static_cast<float>(hits.numbers));
+    }
+    if (keepPicks) state.fcPicks.at(static_cast<std::size_t>(k)) = picks.main;
+    run.proposal = std::move(picks);
+  }
+  run.winTotal = combotests::winTotal(run.tally);
+  run.success = percentOf(run.winTotal, in);
+  state.fcSuccess.at(static_cast<std::size_t>(k)) = run.success;
+  return run;
+}
+
+std::string forecastReport(const GameParams& game, const ForecastSpec& spec, const BackTestInput& in,
+                           const BackTestRun& run, float expectation, float expectationAll) {
+  const bool euro = combotests::isEuroGame(game);
+  std::string h = reportHead(PageHead::centred);
+  h += pageTitle(spec.title);
+  h += "<br> <br> ";
+  h += "Combinaison de numéros pour le tirage  " + numText(static_cast<float>(in.rangeEnd + 1)) + "<br> ";
+  h += "<br> <br> ";
+  h += joinPicks(run.proposal.main) + "<br> <br> ";
+  h += euro ? "Combinaison d'Etoiles <br> " : "Combinaison de numéros chance<br> ";
+  h += joinPicks(run.proposal.extra);
+  for (int i = 0; i < spec.breaksBeforeRule; ++i) h += "<br> ";
+  h += spec.ruleLine + "<br> ";
+  if (spec.periodLine) h += "Sur une Période de calcul de" + numText(static_cast<float>(in.period)) + "<br> ";
+  h += "Pour un intervalle de calcul du tirage" + numText(static_cast<float>(in.rangeStart)) + " à " +
+       numText(static_cast<float>(in.rangeEnd)) + "<br> ";
+  h += "<br> <br> ";
+  const float total = combotests::appendResultTable(h, run.tally, game, combotests::TableCaptions::forecast);
+  h += "<br><br>";
+  if (euro) {
+    h += "le pourcentage de reussite est de " + numText(percentOf(run.winTotal, in)) + "<br>";
+    h += "Pour une Espérance Mathématique EM= " + numText(expectation) + "<br>";
+  } else {
+    const float chance = combotests::chanceHits(run.tally);
+    h += "le pourcentage de réussite sans N°Chance est de " + numText(percentOf(total, in)) + "<br>";
+    h += "le pourcentage de réussite avec N°Chance est de " + numText(percentOf(chance, in)) + "<br>";
+    h += "Pour une espérance mathématique Sans Numéro chance EM = " + numText(expectation) + "<br>";
+    h += "Pour une espérance mathématique Avec Numéro chance EMC = " + numText(expectationAll) + "<br>";
+  }
+  return h;
+}
+
+BackTestInput workingInput(const ForecastState& s) {
+  return {toInt(s.rangeStart), toInt(s.rangeEnd), toInt(s.calcPeriod), toInt(s.calcSelection),
+          toInt(s.calcExtraCount)};
+}
+
+bool gateOpen(const Numidor& n, const ForecastSpec& spec) {
+  (void)spec;
+  if (n.forecastSet == 0) return false;
+  const ForecastState& s = n.forecast;
+  // Every forecast refuses an interval the history no longer holds (a draw
+  // deleted since the settings), and settings never validated (first use
+  // after "Annuler"), which would back-test draw 0 alone.
+  return s.rangeStart >= 1 && s.rangeEnd >= s.rangeStart && s.rangeEnd <= static_cast<float>(n.history.drawCount);
+}
+
+void settingsMissing(Numidor& n) {
+  pause(n, 1);
+  msgBox(n, "Réglages pronostics", "Vous devez régler les pronostics", 0);
+}
+
+std::function<void(float)> pieProgress() {
+  // Drawing the pie costs more than a pass: it is drawn when its value
+  // changes, at most once a frame, which the screen shows all the same.
+  struct Last {
+    float percent = -1;
+    std::chrono::steady_clock::time_point at{};
+  };
+  auto last = std::make_shared<Last>();
+  return [last](float percent) {
+    const auto now = std::chrono::steady_clock::now();
+    if (percent == last->percent || now - last->at < std::chrono::milliseconds(16)) return;
+    last->percent = percent;
+    last->at = now;
+    drawProgressPie(550, 300, 100, percent, "ppie");
+  };
+}
+
+void runForecastSection(Numidor& n, const ForecastSpec& spec) {
+  if (!gateOpen(n, spec)) {
+    settingsMissing(n);
+    return;
+  }
+  ForecastState& s = n.forecast;
+  const BackTestInput in = workingInput(s);
+  combotests::Expectation e{s.expectation, s.expectationAll};
+  combotests::runExpectation(n.game, in.selection, in.extraCount, e);
+  s.expectation = e.expectation;
+  s.expectationAll = e.expectationAll;
+
+  const BackTestRun run = backTest(n.history, n.game, spec, in, s, s.synthesisMode == 1, pieProgress());
+  n.htmlText = forecastReport(n.game, spec, in, run, s.expectation, s.expectationAll);
+  pause(n, 1);
+  htmlBox(n, reportWidth, reportHeight, spec.boxTitle, n.htmlText);
+  n.htmlText.clear();
+  if (s.forecastGraph == 1) responseCurve(n, curveSpecOf(n, spec));
+}
+
+bool runForecastForCaller(Numidor& n, const ForecastSpec& spec) {
+  ForecastState& s = n.forecast;
+  if (spec.gateChecksRangeEnd && s.rangeEnd > static_cast<float>(n.history.drawCount)) {
+    s.compareMode = 0;
+    settingsMissing(n);
+    return false;
+  }
+  backTest(n.history, n.game, spec, workingInput(s), s, s.synthesisMode == 1, pieProgress());
+  return true;
+}
+
+std::optional<ForecastSpec> forecastSpec(int k, const BackTestInput& input) {
+  switch (k) {
+    case 1: return lateGapsSpec();
+    case 2: return lateNumbersSpec();
+    case 3: return formNumbersSpec();
+    case 4: return mixedSpec(input);
+    case 5: return formGapsSpec();
+    case 6: return gapOrderSpec();
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace numidor::forecasts

@@ -1,0 +1,186 @@
+#include "numidor/forecasts/forecast_gaps.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "numidor/forecasts/forecast_late.h"
+#include "numidor/stats/stats_common.h"
+
+namespace numidor::forecasts {
+
+using stats::ballAt;
+using stats::extraCountOf;
+using stats::extraMaxOf;
+using stats::numberMaxOf;
+
+namespace {
+
+constexpr GapShares euroMain{0.5f,    0.449f,  0.404f,  0.364f,  0.328f,  0.294f,  0.265f,  0.239f,
+                             0.215f,  0.194f,  0.173f,  0.156f,  0.141f,  0.126f,  0.113f,  0.102f,
+                             0.0927f, 0.0833f, 0.075f,  0.0672f, 0.0608f, 0.0549f, 0.0495f, 0.0441f,
+                             0.0399f, 0.0357f, 0.0323f, 0.0289f, 0.0262f, 0.0233f, 0.0211f};
+constexpr GapShares euroStars{0.364216f, 0.297857f, 0.243423f, 0.19901f,  0.162547f, 0.132901f, 0.108595f,
+                              0.089322f, 0.073183f, 0.059212f, 0.049112f, 0.040279f, 0.03279f,  0.026938f,
+                              0.02206f,  0.017805f, 0.014614f, 0.011983f, 0.009816f, 0.008133f, 0.006575f,
+                              0.005253f, 0.004392f, 0.003593f, 0.002935f, 0.002433f, 0.001972f, 0.001644f,
+                              0.001379f, 0.001098f, 0.000861f};
+constexpr GapShares lotoMain{0.511f,  0.457f,  0.411f,  0.37f,   0.33f,   0.298f,  0.266f,  0.24f,
+                             0.215f,  0.193f,  0.174f,  0.156f,  0.14f,   0.126f,  0.113f,  0.101f,
+                             0.091f,  0.0819f, 0.0736f, 0.0657f, 0.0594f, 0.053f,  0.047f,  0.042f,
+                             0.0384f, 0.0349f, 0.0311f, 0.0279f, 0.025f,  0.0224f, 0.0202f};
+constexpr GapShares lotoChance{0.1f,    0.089f,  0.081f,  0.072f,  0.065f,  0.058f,  0.053f,  0.047f,
+                               0.042f,  0.039f,  0.035f,  0.0316f, 0.0283f, 0.0255f, 0.0227f, 0.0205f,
+                               0.0185f, 0.0167f, 0.015f,  0.0135f, 0.0123f, 0.011f,  0.0098f, 0.0088f,
+                               0.0081f, 0.007f,  0.0065f, 0.0057f, 0.0052f, 0.0047f, 0.0043f};
+
+// Numbers with a current gap above this follow the ranked ones.
+constexpr int mainOverdueGap = 39;
+constexpr int extraOverdueGap = 30;
+
+std::vector<int> picksFromGaps(const std::vector<int>& ranked, const std::vector<int>& currentGap, int overdue) {
+  std::vector<int> picks;
+  for (int g : ranked) {
+    for (std::size_t v = 1; v < currentGap.size(); ++v) {
+      if (currentGap[v] == g) picks.push_back(static_cast<int>(v));
+    }
+  }
+  for (std::size_t v = 1; v < currentGap.size(); ++v) {
+    if (currentGap[v] > overdue) picks.push_back(static_cast<int>(v));
+  }
+  return picks;
+}
+
+ForecastPicks runGapRule(const DrawHistory& h, const GameParams& g, const BallGaps& gaps, int refDraw, int period,
+                         GapMode mode) {
+  // The window stops at draw 0, an empty draw whose balls count as gap 0.
+  const int scanFloor = std::max(0, refDraw - period);
+  const int windowDraws = refDraw - scanFloor + 1;
+  const int lastExtra = 5 + extraCountOf(g);
+  std::vector<float> outings(gapValueCount, 0.0f);
+  std::vector<float> extraOutings(gapValueCount, 0.0f);
+  // Gaps above 30 are never selected, so they need no cell.
+  for (int t = scanFloor; t <= refDraw; ++t) {
+    const auto& row = gaps.at(static_cast<std::size_t>(t));
+    for (int p = 1; p <= 5; ++p) {
+      if (row[static_cast<std::size_t>(p)] < gapValueCount) outings[static_cast<std::size_t>(row[static_cast<std::size_t>(p)])] += 1;
+    }
+    for (int p = 6; p <= lastExtra; ++p) {
+      if (row[static_cast<std::size_t>(p)] < gapValueCount) extraOutings[static_cast<std::size_t>(row[static_cast<std::size_t>(p)])] += 1;
+    }
+  }
+  const std::vector<int> ranked = rankedGapValues(outings, expectedGapShares(g, false), windowDraws, mode);
+  const std::vector<int> rankedExtra = rankedGapValues(extraOutings, expectedGapShares(g, true), windowDraws, mode);
+  return {picksFromGaps(ranked, numberGaps(h, g, refDraw), mainOverdueGap),
+          picksFromGaps(rankedExtra, extraGaps(h, g, refDraw), extraOverdueGap)};
+}
+
+SelectionRule preparedRule(const DrawHistory& h, const GameParams& g, GapMode mode) {
+  auto gaps = std::make_shared<BallGaps>(ballGaps(h, g, h.drawCount));
+  return [gaps, mode](const DrawHistory& history, const GameParams& game, int refDraw, int period) {
+    if (refDraw >= static_cast<int>(gaps->size())) *gaps = ballGaps(history, game, refDraw);
+    return runGapRule(history, game, *gaps, refDraw, period, mode);
+  };
+}
+
+ForecastSpec gapSpec(GapMode mode) {
+  ForecastSpec s;
+  s.prepare = [mode](const DrawHistory& h, const GameParams& g) { return preparedRule(h, g, mode); };
+  s.rule = [mode](const DrawHistory& h, const GameParams& g, int refDraw, int period) {
+    return runGapRule(h, g, ballGaps(h, g, refDraw), refDraw, period, mode);
+  };
+  return s;
+}
+
+}  // namespace
+
+const GapShares& expectedGapShares(const GameParams& game, bool extras) {
+  if (game.isEuro == 1) return extras ? euroStars : euroMain;
+  return extras ? lotoChance : lotoMain;
+}
+
+BallGaps ballGaps(const DrawHistory& h, const GameParams& g, int lastDraw) {
+  const int numberMax = numberMaxOf(g), extraMax = extraMaxOf(g), lastExtra = 5 + extraCountOf(g);
+  lastDraw = std::max(0, std::min(lastDraw, static_cast<int>(h.draws.size()) - 1));
+  BallGaps gaps(static_cast<std::size_t>(lastDraw) + 1, std::array<int, 8>{});
+  // Latest draw holding each value so far (0: none); cell 0 holds the
+  // cells outside the range, which match one another as equal values do.
+  std::vector<int> seenMain(static_cast<std::size_t>(numberMax) + 1, 0);
+  std::vector<int> seenExtra(static_cast<std::size_t>(extraMax) + 1, 0);
+  for (int t = 1; t <= lastDraw; ++t) {
+    auto& row = gaps[static_cast<std::size_t>(t)];
+    for (int p = 1; p <= lastExtra; ++p) {
+      const bool extra = p > 5;
+      const int v = ballAt(h, t, p, extra ? extraMax : numberMax);
+      const int u = (extra ? seenExtra : seenMain)[static_cast<std::size_t>(v)];
+      row[static_cast<std::size_t>(p)] = u > 0 ? t - u - 1 : t - 1;
+    }
+    for (int p = 1; p <= lastExtra; ++p) {
+      const bool extra = p > 5;
+      const int v = ballAt(h, t, p, extra ? extraMax : numberMax);
+      (extra ? seenExtra : seenMain)[static_cast<std::size_t>(v)] = t;
+    }
+  }
+  return gaps;
+}
+
+std::vector<int> rankedGapValues(const std::vector<float>& outings, const GapShares& expected, int windowDraws,
+                                 GapMode mode) {
+  const float w = static_cast<float>(windowDraws);
+  std::vector<int> candidates;
+  std::vector<float> keys;
+  for (int gv = 0; gv < gapValueCount; ++gv) {
+    float count = gv < static_cast<int>(outings.size()) ? outings[static_cast<std::size_t>(gv)] : 0.0f;
+    if (count == 0) count = 0.00001f;
+    const float expect = expected[static_cast<std::size_t>(gv)];
+    if (mode == GapMode::late) {
+      const float share = count / w;
+      if (expect > share) {
+        candidates.push_back(gv);
+        keys.push_back(expect / share);
+      }
+    } else {
+      const float ratio = count / (expect * w);
+      if (ratio > 1) {
+        candidates.push_back(gv);
+        keys.push_back(ratio);
+      }
+    }
+  }
+  return rankByKey(candidates, keys, RankOrder::mostFirst);
+}
+
+ForecastPicks gapRule(const DrawHistory& h, const GameParams& g, const BallGaps& gaps, int refDraw, int period,
+                      GapMode mode) {
+  return runGapRule(h, g, gaps, refDraw, period, mode);
+}
+
+ForecastSpec lateGapsSpec() {
+  ForecastSpec s = gapSpec(GapMode::late);
+  s.slot = 1;
+  s.title = "Pronostic 1 Ecarts en retard";
+  s.ruleLine = "Statistiques du Pronostic 1 basé sur les écarts en retard";
+  s.boxTitle = "Pronostic 1 Ecarts en retard ";
+  s.periodPageLine = "<p>Pronostic 1 Ecarts en retard<br>";
+  s.periodBoxTitle = "Pronostic 1 Ecarts en retard";
+  s.curveTitle = "Comportement du pronostic 1 sur les ";
+  s.gateChecksRangeEnd = true;
+  s.curveAvg25 = true;
+  return s;
+}
+
+ForecastSpec formGapsSpec() {
+  ForecastSpec s = gapSpec(GapMode::inForm);
+  s.slot = 5;
+  s.title = "Pronostic 5 Ecarts en forme";
+  s.ruleLine = "Statistiques du Pronostic 5 basé sur les écarts en forme";
+  s.boxTitle = "Pronostic 5 Ecarts en forme  ";
+  s.periodPageLine = "<p>Pronostic 5 Ecarts en Forme<br>";
+  s.periodBoxTitle = "Pronostic 5 Ecarts en forme";
+  s.curveTitle = "Comportement du pronostic 5 sur les ";
+  return s;
+}
+
+void forecastLateGaps(Numidor& n) { runForecastSection(n, lateGapsSpec()); }
+void forecastFormGaps(Numidor& n) { runForecastSection(n, formGapsSpec()); }
+
+}  // namespace numidor::forecasts
