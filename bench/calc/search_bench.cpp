@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "calculators/common/extension.h"
 #include "calculators/common/ranking.h"
 #include "calculators/common/reference_search.h"
@@ -19,12 +20,7 @@ namespace numidor::calc {
 namespace {
 
 uint64_t checksum(const std::vector<PlainRow>& rows) {
-  uint64_t h = 1469598103934665603ull;
-  for (const PlainRow& r : rows) {
-    for (int32_t n : r.numbers) h = (h ^ static_cast<uint64_t>(n)) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(r.score)) * 1099511628211ull;
-  }
-  return h;
+  return bench::rowsChecksum(rows, &PlainRow::numbers, &PlainRow::score);
 }
 
 struct Setup {

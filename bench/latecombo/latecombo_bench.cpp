@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "calculators/common/extension.h"
 #include "calculators/common/ranking.h"
 #include "calculators/common/reference_search.h"
@@ -21,12 +22,7 @@ namespace numidor::calc {
 namespace {
 
 uint64_t checksum(const std::vector<PlainRow>& rows) {
-  uint64_t h = 1469598103934665603ull;
-  for (const PlainRow& r : rows) {
-    for (int32_t n : r.numbers) h = (h ^ static_cast<uint64_t>(n)) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(r.score)) * 1099511628211ull;
-  }
-  return h;
+  return bench::rowsChecksum(rows, &PlainRow::numbers, &PlainRow::score);
 }
 
 struct Setup {
@@ -39,10 +35,6 @@ Setup setup(int drawCount, int poolSize) {
   s.draws = randomDraws(drawCount, 49, 1957);
   s.pool = NumberRanking::pool(rankNumbers(s.draws, 49).lateOrder(), poolSize);
   return s;
-}
-
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
 }
 
 void report(benchmark::State& state, const char* what, double refSeconds, double fastSeconds,
@@ -65,12 +57,13 @@ void RatioSixOf30(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<PlainRow> ref = referenceSearch(s.draws, s.pool, 6, m, rule);
+    const double refSeconds = bench::since(t0);
     const auto t1 = std::chrono::steady_clock::now();
     const SearchResult fast = searchCombinations({s.draws, s.pool, 6, m, rule, threads});
-    const auto t2 = std::chrono::steady_clock::now();
+    const double fastSeconds = bench::since(t1);
     char what[80];
     std::snprintf(what, sizeof what, "late k=6 pool=30 draws=1000 m=%d threads=%d", m, threads);
-    report(state, what, seconds(t0, t1), seconds(t1, t2), ref, plainRows(fast.rows, 6));
+    report(state, what, refSeconds, fastSeconds, ref, plainRows(fast.rows, 6));
   }
 }
 BENCHMARK(RatioSixOf30)->Args({1, 2})->Args({2, 2})->Args({2, 3})->Iterations(1)->Unit(benchmark::kSecond);
@@ -85,10 +78,11 @@ void RatioExtension(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<PlainRow> ref = referenceExtension(s.draws, entries, 49, 2, rule);
+    const double refSeconds = bench::since(t0);
     const auto t1 = std::chrono::steady_clock::now();
     const SearchResult fast = extendStoredList({s.draws, entries, 49, 2, rule});
-    const auto t2 = std::chrono::steady_clock::now();
-    report(state, "late extension 500 x 6 draws=1000 m=2", seconds(t0, t1), seconds(t1, t2), ref,
+    const double fastSeconds = bench::since(t1);
+    report(state, "late extension 500 x 6 draws=1000 m=2", refSeconds, fastSeconds, ref,
            plainRows(fast.rows, 7));
   }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "calculators/common/test_draws.h"
 #include "calculators/pairgap/gap_reference.h"
 
@@ -13,12 +14,7 @@ namespace numidor::calc {
 namespace {
 
 uint64_t checksum(const std::vector<TupleGap>& entries) {
-  uint64_t h = 1469598103934665603ull;
-  for (const TupleGap& e : entries) {
-    for (int32_t n : e.numbers) h = (h ^ static_cast<uint64_t>(n)) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(e.gapGain)) * 1099511628211ull;
-  }
-  return h;
+  return bench::rowsChecksum(entries, &TupleGap::numbers, &TupleGap::gapGain);
 }
 
 std::vector<TupleGap> fast(std::span<const MainNumbers> draws, int numberMax, const PairgapChoice& c) {
@@ -28,9 +24,7 @@ std::vector<TupleGap> fast(std::span<const MainNumbers> draws, int numberMax, co
   return e;
 }
 
-double since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::since;
 
 // Reference and fast on one choice, 5000 draws of numberMax numbers.
 void Ratio(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "calculators/presencecalc/presence_reference.h"
 #include "calculators/presencecalc/presencecalc.h"
 #include "common/game.h"
@@ -36,15 +37,9 @@ PresencePlan plan(int k, int m, int poolSize) {
   return planPresence(p, h);
 }
 
-uint64_t checksum(const PresenceFound& f) {
-  uint64_t h = 1469598103934665603ull;
-  for (int32_t n : f.combo) h = (h ^ static_cast<uint64_t>(n)) * 1099511628211ull;
-  return (h ^ static_cast<uint64_t>(f.presence)) * 1099511628211ull;
-}
+uint64_t checksum(const PresenceFound& f) { return bench::Checksum().addAll(f.combo).add(f.presence).value(); }
 
-double since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::since;
 
 // Reference and fast search on one case: k, pool, rank.
 void Ratio(benchmark::State& state) {

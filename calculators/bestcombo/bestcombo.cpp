@@ -14,6 +14,10 @@ namespace {
 constexpr const char* listPrefix = "Me_cb";
 }
 
+std::string bestListName(const GameFlags& flags, int k, int presenceRank) {
+  return comboListName(listPrefix, listWord(flags), k, presenceRank);
+}
+
 int runBestcombo(const std::filesystem::path& folder, int threads) {
   ComboRun run;
   if (Status s = prepareComboRun(folder, run); !s) {
@@ -26,14 +30,14 @@ int runBestcombo(const std::filesystem::path& folder, int threads) {
   const int k = run.params.comboSize;
   const int m = run.params.presenceRank;
   const int numberMax = run.history.numberMax;
-  const std::string& gameWord = run.history.gameWord;
+  const GameFlags& flags = run.params.flags;
   SearchMonitor monitor;
   SearchResult result;
   int listCount = 0;
 
   const double start = clockSeconds();
   if (run.params.reuseFlag == 1 && k >= 7) {
-    const auto stored = readStoredList(folder, comboListName(listPrefix, gameWord, k - 1, m), k - 1,
+    const auto stored = readStoredList(folder, bestListName(flags, k - 1, m), k - 1,
                                        run.rangeStart, run.rangeEnd, numberMax);
     if (!stored) {
       if (Status s = writeRefusedInterval(folder); !s) {
@@ -58,7 +62,7 @@ int runBestcombo(const std::filesystem::path& folder, int threads) {
   }
   const double seconds = clockSeconds() - start;
 
-  const std::string listName = comboListName(listPrefix, gameWord, k, m);
+  const std::string listName = bestListName(flags, k, m);
   if (Status s = writeListResult(folder, run, listName, result.rows, listCount, seconds); !s) {
     std::fprintf(stderr, "bestcombo: %s\n", s.message.c_str());
     return 2;

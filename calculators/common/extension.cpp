@@ -43,7 +43,9 @@ SearchResult extendStoredList(const ExtensionSpec& task, SearchMonitor* monitor)
     }
     ++result.visited;
     if (monitor) monitor->visited.fetch_add(1, std::memory_order_relaxed);
+    // An unfilled row yields nothing; nor does a bad entry, whoever read it.
     if (std::all_of(entry.begin(), entry.end(), [](int32_t n) { return n == 0; })) continue;
+    if (!validStoredEntry(entry, numberMax)) continue;
     const uint64_t base = setOf(entry);
 
     candidates.clear();

@@ -5,8 +5,9 @@
 // at that moment, so a combination that dropped out can come back; the test is
 // a hash set of the rows' number sets, kept in step with the table.
 //
-// A stored entry of k - 1 zeros is a row that its search never filled: it
-// yields no combination (it still counts among the stored entries).
+// A stored entry of k - 1 zeros is a row that its search never filled, and an
+// entry with a number out of 1..numberMax or a number twice is damaged: neither
+// yields a combination (both still count among the stored entries).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace numidor::calc {
 
 struct ExtensionSpec {
   std::span<const MainNumbers> draws;           // the interval, oldest first
-  std::span<const std::vector<int32_t>> entries; // stored entries: distinct numbers 1..numberMax, or all 0
+  std::span<const std::vector<int32_t>> entries; // stored entries, as read
   int numberMax = 0;
   int presenceRank = 0;  // scores are 0 outside 2..5
   KeepRule rule;

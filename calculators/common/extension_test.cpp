@@ -82,6 +82,28 @@ TEST(ExtendStoredList, NoEntryAndStop) {
   EXPECT_EQ(stopped.visited, 0u);
 }
 
+// A damaged entry (a number out of 1..numberMax or twice) yields nothing, as an
+// unfilled row, whoever read the list: numbers past 63 cannot even be held.
+TEST(ExtendStoredList, DamagedEntriesYieldNothing) {
+  const std::vector<MainNumbers> draws = randomDraws(120, 49, 21);
+  const KeepRule rule{40, Better::higher, 0, true};
+  const std::vector<std::vector<int32_t>> good = overlappingEntries(12, 6, 49, 22);
+  std::vector<std::vector<int32_t>> salted = good, blanked = good;
+  const std::vector<int32_t> zeros(6, 0);
+  for (const std::vector<int32_t>& bad : {std::vector<int32_t>{1, 2, 3, 4, 5, 50},
+                                          std::vector<int32_t>{1, 2, 3, 4, 5, 64},
+                                          std::vector<int32_t>{1, 2, 3, 4, 5, 1000},
+                                          std::vector<int32_t>{-1, 2, 3, 4, 5, 6},
+                                          std::vector<int32_t>{0, 2, 3, 4, 5, 6},
+                                          std::vector<int32_t>{7, 7, 3, 4, 5, 6}}) {
+    salted.insert(salted.begin() + 2, bad);
+    blanked.insert(blanked.begin() + 2, zeros);
+  }
+  const SearchResult got = extendStoredList({draws, salted, 49, 3, rule});
+  EXPECT_EQ(plainRows(got.rows, 7), referenceExtension(draws, blanked, 49, 3, rule));
+  EXPECT_EQ(got.visited, salted.size());
+}
+
 TEST(ValidStoredEntry, RangeRepeatsAndUnfilledRows) {
   struct Row {
     std::vector<int32_t> entry;

@@ -72,46 +72,6 @@ std::vector<PlainRow> referenceSearch(std::span<const MainNumbers> draws,
   return table.rows();
 }
 
-std::vector<PlainRow> referencePresence(std::span<const MainNumbers> draws,
-                                        std::span<const int32_t> pool, int comboSize,
-                                        int presenceRank) {
-  const int k = comboSize;
-  const int p = static_cast<int>(pool.size());
-  std::vector<int32_t> kept(static_cast<std::size_t>(k), 0);
-  int32_t keptPresence = 0;
-  if (k >= 1 && p >= k) {
-    std::vector<int> pos(static_cast<std::size_t>(k));
-    for (int j = 0; j < k; ++j) pos[j] = j;
-    std::vector<int32_t> combo(static_cast<std::size_t>(k));
-    const int last = static_cast<int>(draws.size());
-    for (;;) {
-      for (int j = 0; j < k; ++j) combo[j] = pool[pos[j]];
-      int32_t presence = 0;
-      for (int t = last; t >= 1; --t) {
-        int hits = 0;
-        for (int32_t ball : draws[t - 1]) {
-          for (int32_t n : combo) hits += ball == n;
-        }
-        if (hits < presenceRank) {
-          presence = last - t;
-          break;
-        }
-      }
-      if (presence > keptPresence) {
-        keptPresence = presence;
-        kept = combo;
-      }
-      int j = k - 1;
-      while (j >= 0 && pos[j] == p - k + j) --j;
-      if (j < 0) break;
-      ++pos[j];
-      for (int i = j + 1; i < k; ++i) pos[i] = pos[i - 1] + 1;
-    }
-  }
-  std::sort(kept.begin(), kept.end());
-  return {PlainRow{kept, keptPresence}};
-}
-
 std::vector<PlainRow> referenceExtension(std::span<const MainNumbers> draws,
                                          std::span<const std::vector<int32_t>> entries,
                                          int numberMax, int presenceRank, const KeepRule& rule,

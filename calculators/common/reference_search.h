@@ -31,13 +31,6 @@ std::vector<PlainRow> referenceSearch(std::span<const MainNumbers> draws,
                                       std::span<const int32_t> pool, int comboSize,
                                       int presenceRank, const KeepRule& rule);
 
-// presencecalc's loop: for each combination, walk back from the last draw while
-// the draws hold at least presenceRank of its numbers; keep the first
-// combination with the longest walk (0 when the walk passes every draw).
-std::vector<PlainRow> referencePresence(std::span<const MainNumbers> draws,
-                                        std::span<const int32_t> pool, int comboSize,
-                                        int presenceRank);
-
 // `reentries` (when given) counts the combinations that entered the table
 // again after they had dropped out of it.
 std::vector<PlainRow> referenceExtension(std::span<const MainNumbers> draws,

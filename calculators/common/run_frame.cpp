@@ -12,15 +12,25 @@
 
 namespace numidor::calc {
 
-Status prepareComboRun(const std::filesystem::path& folder, ComboRun& run) {
+namespace {
+constexpr int minPresenceRank = 2;
+constexpr int maxPresenceRank = 5;
+}  // namespace
+
+Status prepareComboRun(const std::filesystem::path& folder, ComboRun& run, const ComboRunChecks& checks) {
   run = ComboRun{};
-  Status s = readCalcParams(folder, CalcParamsLayout::combo, run.params);
-  if (s.kind == ErrorKind::fileNotFound) return s;
+  if (Status s = readCalcParams(folder, CalcParamsLayout::combo, run.params); !s) return s;
   const int k = run.params.comboSize;
   if (k < minComboSize || k > maxComboSize) {
     return errorStatus(ErrorKind::badData, "combination size " + std::to_string(k) +
                                                " outside " + std::to_string(minComboSize) + " to " +
                                                std::to_string(maxComboSize));
+  }
+  const int m = run.params.presenceRank;
+  if (checks.presenceRankInRange && (m < minPresenceRank || m > maxPresenceRank)) {
+    return errorStatus(ErrorKind::badData, "presence rank " + std::to_string(m) + " outside " +
+                                               std::to_string(minPresenceRank) + " to " +
+                                               std::to_string(maxPresenceRank));
   }
   run.history = loadCalcDraws(run.params.flags, CalcLoaderVariant::standard, folder);
   const int drawCount = run.history.drawCount;
@@ -41,22 +51,41 @@ std::vector<MainNumbers> intervalDraws(const CalcDrawHistory& history, int first
   return out;
 }
 
-std::string comboListName(std::string_view prefix, std::string_view gameWord, int k, int presenceRank) {
-  return std::string(listFolderName) + "/" + std::string(prefix) + std::string(gameWord) +
+std::string listWord(const GameFlags& flags) {
+  switch (gameFromFlags(flags)) {
+    case Game::loto:
+      return "loto";
+    case Game::superloto:
+      return "loto_Superloto";
+    case Game::euro:
+      return "Euro";
+    case Game::euro2004:
+      return "Euro2004_";
+    case Game::none:
+      break;
+  }
+  return "";
+}
+
+std::string comboListName(std::string_view prefix, std::string_view word, int k, int presenceRank) {
+  return std::string(listFolderName) + "/" + std::string(prefix) + std::string(word) +
          std::to_string(k) + "_" + std::to_string(presenceRank);
 }
 
 std::optional<std::vector<std::vector<int32_t>>> readStoredList(const std::filesystem::path& folder,
                                                                 std::string_view name, int size,
                                                                 int rangeStart, int rangeEnd,
-                                                                int numberMax) {
+                                                                int numberMax, BadEntry bad) {
   ComboListFile list;
   if (!readComboList(folder, name, size, list, storedEntryCapacity)) return std::nullopt;
   if (list.rangeStart != rangeStart || list.rangeEnd != rangeEnd) return std::nullopt;
   std::vector<std::vector<int32_t>> entries;
   entries.reserve(list.entries.size());
   for (ComboListEntry& e : list.entries) {
-    if (!validStoredEntry(e.numbers, numberMax)) return std::nullopt;
+    if (!validStoredEntry(e.numbers, numberMax)) {
+      if (bad == BadEntry::refuse) return std::nullopt;
+      std::fill(e.numbers.begin(), e.numbers.end(), 0);
+    }
     entries.push_back(std::move(e.numbers));
   }
   return entries;
@@ -76,9 +105,10 @@ ProgressViewFn directSearchView(double total) {
   return [step](const SearchMonitor& monitor) {
     ProgressView v;
     const double visited = static_cast<double>(monitor.visited.load());
-    const long long percent = step > 0 ? static_cast<long long>(std::floor(visited / step)) : 0;
+    const long long percent =
+        step > 0 ? std::min<long long>(static_cast<long long>(std::floor(visited / step)), 100) : 0;
     v.percent = percentText(percent);
-    v.bar = static_cast<int>(std::min<long long>(percent, 1000));
+    v.bar = static_cast<int>(percent);
     uint64_t numbers;
     int32_t score;
     if (monitor.lastKept(numbers, score)) v.entry = entryText(numbers, score, " Perf=", "     ");

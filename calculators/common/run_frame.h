@@ -3,11 +3,12 @@
 // list of an extension, the search served by the progress window, the result
 // files.
 //
-// Checks the calculators once lacked: a missing "Varpass" or a combination size
-// outside 5..12 is refused (nothing is written, the program exits non-zero); a
-// pool larger than the game is cut to it; the interval is clipped to the draws
-// held; a stored list that is missing, of another interval, short, or with
-// numbers out of range or repeated is refused like a list of another interval.
+// Checks the calculators once lacked: a missing or short "Varpass" or a
+// combination size outside 5..12 is refused (nothing is written, the program
+// exits non-zero); a pool larger than the game is cut to it; the interval is
+// clipped to the draws held; a stored list that is missing, of another
+// interval or short is refused like a list of another interval, and so is one
+// with numbers out of range or repeated unless the caller skips such entries.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "calculators/common/search.h"
 #include "common/draw_file.h"
 #include "common/exchange.h"
+#include "common/game.h"
 #include "common/status.h"
 
 namespace numidor::calc {
@@ -42,22 +44,42 @@ struct ComboRun {
   std::vector<MainNumbers> interval;  // draws rangeStart..rangeEnd, oldest first
 };
 
+struct ComboRunChecks {
+  bool presenceRankInRange = false;  // refuse a presenceRank outside 2..5
+};
+
 // Reads "Varpass" and the draws it names from `folder`. Not ok (and nothing to
-// run) when "Varpass" is missing or the combination size is outside 5..12.
-Status prepareComboRun(const std::filesystem::path& folder, ComboRun& run);
+// run) when "Varpass" is missing or short (a short one would run on zeros), the
+// combination size is outside 5..12, or a check asked for fails.
+Status prepareComboRun(const std::filesystem::path& folder, ComboRun& run, const ComboRunChecks& checks = {});
 
 // Main numbers (slots 1..5) of draws first..last; empty when first > last.
 std::vector<MainNumbers> intervalDraws(const CalcDrawHistory& history, int first, int last);
 
-// "Listes/" + prefix + gameWord + k + "_" + presenceRank, e.g. "Listes/Me_cbloto6_3".
-std::string comboListName(std::string_view prefix, std::string_view gameWord, int k, int presenceRank);
+// The word of the list names of the game the flags name: "loto",
+// "loto_Superloto", "Euro", "Euro2004_", or "" when no flag is set. Each game
+// has its own, so that a list of one game is never extended as a list of
+// another: the two Loto games, and the two Euromillion histories, number their
+// draws differently.
+std::string listWord(const GameFlags& flags);
+
+// "Listes/" + prefix + word + k + "_" + presenceRank, e.g. "Listes/Me_cbloto6_3".
+std::string comboListName(std::string_view prefix, std::string_view word, int k, int presenceRank);
+
+// What a stored entry with a number out of 1..numberMax or a number twice does.
+enum class BadEntry {
+  refuse,  // the whole list is refused
+  blank,   // the entry comes back as zeros, a row that yields nothing but still counts
+};
 
 // The entries of a stored list of `size` numbers, or nothing when the list must
-// be refused (missing, unreadable, another interval, bad numbers).
+// be refused (missing, damaged: short or more entries than can be held, another
+// interval, or a bad entry under BadEntry::refuse).
 std::optional<std::vector<std::vector<int32_t>>> readStoredList(const std::filesystem::path& folder,
                                                                 std::string_view name, int size,
                                                                 int rangeStart, int rangeEnd,
-                                                                int numberMax);
+                                                                int numberMax,
+                                                                BadEntry bad = BadEntry::refuse);
 
 // What the window shows while a search runs.
 struct ProgressView {
@@ -68,7 +90,8 @@ struct ProgressView {
 using ProgressViewFn = std::function<ProgressView(const SearchMonitor&)>;
 
 // Direct search over `total` combinations: whole steps of floor(total / 100)
-// combinations; the entry as "3 7 12 20 33 41  Perf=2     ".
+// combinations, at most 100 (a total that is no multiple of 100 leaves a
+// remainder past the last step); the entry as "3 7 12 20 33 41  Perf=2     ".
 ProgressViewFn directSearchView(double total);
 // Extension of `entryCount` stored entries: entries begun * 100 / count; the
 // entry as "3 8 15 22 30 41 47   S=12".

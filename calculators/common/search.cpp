@@ -52,7 +52,6 @@ struct Job {
   int k;
   int m;
   bool zeroScores;                          // every score is 0 (level out of range)
-  Scoring scoring;
   std::vector<std::array<int, taskDepthLimit>> tasks;
   int taskDepth;
   std::atomic<std::size_t> nextTask{0};
@@ -68,7 +67,7 @@ class Worker {
         below_(countPattern(job.m - 1)), a_(static_cast<std::size_t>(words_)),
         u_(static_cast<std::size_t>(words_)), rows_(static_cast<std::size_t>(p_)),
         scores_(static_cast<std::size_t>(p_)) {
-    fusedLastLevel_ = job.scoring == Scoring::exactMatch && !job.zeroScores;
+    fusedLastLevel_ = !job.zeroScores;
     for (int32_t n : pool_) fusedLastLevel_ = fusedLastLevel_ && sets_.repeats(n) <= 1;
   }
 
@@ -135,9 +134,6 @@ class Worker {
     if (job_.zeroScores) {
       std::fill_n(scores_.begin(), count, 0);
       offer(depth, first, count);
-    } else if (job_.scoring == Scoring::presence) {
-      presenceScores(depth, first, count);
-      offer(depth, first, count);
     } else {
       const HitPlanes h = planes_.at(depth);
       for (int w = 0; w < words_; ++w) {
@@ -181,55 +177,11 @@ class Worker {
     if (stopped()) stop_ = true;
   }
 
-  // Draws (newest at bit 0) passing with the candidate: those with m hits or
-  // more, and those with m - 1 that hold it. The score is the run of passing
-  // draws from bit 0, or 0 when every draw passes.
-  void presenceScores(int depth, int first, int count) {
-    const HitPlanes h = planes_.at(depth);
-    const int m = job_.m;
-    for (int w = 0; w < words_; ++w) {
-      uint64_t atLeast = 0;
-      for (int c = m; c <= 7; ++c) atLeast |= exactlyWord(h, w, c);
-      a_[w] = atLeast;
-      u_[w] = exactlyWord(h, w, m - 1);
-    }
-    for (int i = 0; i < count; ++i) {
-      const int n = pool_[first + i];
-      if (sets_.repeats(n) > 1) {
-        scores_[i] = heavyScore(depth, n);
-        continue;
-      }
-      const uint64_t* b = sets_.holding(n);
-      scores_[i] = runLength([&](int w) { return a_[w] | (u_[w] & b[w]); });
-    }
-  }
-
-  template <class Word>
-  int32_t runLength(Word word) const {
-    int32_t run = 0;
-    for (int w = 0; w < words_; ++w) {
-      const uint64_t pass = word(w);
-      if (pass != ~uint64_t{0}) {
-        run += __builtin_ctzll(~pass);
-        break;
-      }
-      run += 64;
-    }
-    return run >= sets_.drawCount() ? 0 : run;
-  }
-
   // A number that some draw holds twice: add it layer by layer.
   int32_t heavyScore(int depth, int n) {
     planes_.copyDown(depth);
     const HitPlanes h = planes_.at(depth + 1);
     addNumber(h, sets_, n);
-    if (job_.scoring == Scoring::presence) {
-      return runLength([&](int w) {
-        uint64_t atLeast = 0;
-        for (int c = job_.m; c <= 7; ++c) atLeast |= exactlyWord(h, w, c);
-        return atLeast;
-      });
-    }
     int32_t s = 0;
     for (int w = 0; w < words_; ++w) s += __builtin_popcountll(exactlyWord(h, w, job_.m));
     return s;
@@ -300,20 +252,14 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
   }
   int numberMax = 0;
   for (int32_t n : task.pool) numberMax = std::max(numberMax, static_cast<int>(n));
-  // The presence walk goes from the newest draw back: it reads bit 0 first.
-  std::vector<MainNumbers> reversed;
-  if (task.scoring == Scoring::presence) reversed.assign(task.draws.rbegin(), task.draws.rend());
-  const DrawSets sets(task.scoring == Scoring::presence ? std::span<const MainNumbers>(reversed) : task.draws,
-                      numberMax);
+  const DrawSets sets(task.draws, numberMax);
 
   Job job;
   job.sets = &sets;
   job.pool = &task.pool;
   job.k = k;
   job.m = task.presenceRank;
-  job.scoring = task.scoring;
-  job.zeroScores = task.scoring == Scoring::presence ? task.presenceRank < 1 || task.presenceRank > 5
-                                                     : task.presenceRank < 2 || task.presenceRank > 5;
+  job.zeroScores = task.presenceRank < 2 || task.presenceRank > 5;
   job.taskDepth = std::min(taskDepthLimit, k - 1);
   job.monitor = monitor;
   listTasks(p, k, job.taskDepth, job.tasks);

@@ -7,12 +7,6 @@
 // is offered to a KeptTable. The result is the table a plain one-thread scan in
 // that order would leave, ties included, whatever the thread count.
 //
-// presencecalc's scoring (Scoring::presence) is the other one the engine knows:
-// the draws are then draws 1..rangeStart, and a combination's score is the
-// number of consecutive draws, counted back from the last one, whose main
-// numbers hold at least presenceRank of its numbers (0 when every draw does,
-// and for a presenceRank outside 1..5).
-//
 // How: the draws are bitsets (draw_sets.h), the hit counts of every draw are
 // carried down the enumeration (one bit-sliced addition per level), and at the
 // last level a combination's score is a popcount over the interval. The
@@ -35,8 +29,6 @@
 
 namespace numidor::calc {
 
-enum class Scoring { exactMatch, presence };
-
 struct SearchSpec {
   std::span<const MainNumbers> draws;  // the interval, oldest first
   std::vector<int32_t> pool;           // numbers 1..63, in enumeration order
@@ -44,7 +36,6 @@ struct SearchSpec {
   int presenceRank = 0;
   KeepRule rule;
   int threads = 0;  // 0: one per core
-  Scoring scoring = Scoring::exactMatch;
 };
 
 // Shared between a running search and whoever watches it (the progress window).

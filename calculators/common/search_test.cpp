@@ -96,38 +96,6 @@ TEST(SearchCombinations, StopEndsTheSearchWithTheRowsKeptSoFar) {
   EXPECT_EQ(got.rows.size(), 16000u);
 }
 
-// presencecalc's search: the longest walk back from the last draw, the first
-// combination met among equals, whatever the thread count.
-TEST(SearchCombinations, PresenceEqualsTheReference) {
-  const KeepRule first{1, Better::higher, 0, false, false};
-  struct Case {
-    int comboSize, poolSize, presenceRank, drawCount;
-  };
-  const std::vector<Case> cases = {{5, 12, 2, 120}, {6, 11, 2, 70}, {7, 12, 3, 65}, {8, 12, 3, 200},
-                                   {9, 13, 4, 90},  {6, 10, 1, 40}, {5, 9, 5, 30},  {6, 10, 2, 1},
-                                   {5, 8, 0, 20},   {5, 8, 6, 20},  {6, 10, 2, 0}};
-  uint32_t seed = 500;
-  int walks = 0;
-  for (const Case& c : cases) {
-    ++seed;
-    std::vector<MainNumbers> draws = randomDraws(c.drawCount, 49, seed);
-    // Recent draws built from the pool make long walks.
-    const std::vector<int32_t> pool = randomPool(c.poolSize, 49, seed + 1);
-    for (int i = std::max(0, c.drawCount - 8); i < c.drawCount; ++i) {
-      draws[i] = {pool[i % 3], pool[3 + i % 2], pool[5], 40 + i % 3, 45};
-    }
-    const std::vector<PlainRow> expected = referencePresence(draws, pool, c.comboSize, c.presenceRank);
-    walks += expected[0].score > 0;
-    for (int threads : {1, 4}) {
-      SearchSpec task{draws, pool, c.comboSize, c.presenceRank, first, threads, Scoring::presence};
-      EXPECT_EQ(plainRows(searchCombinations(task).rows, c.comboSize), expected)
-          << "k=" << c.comboSize << " m=" << c.presenceRank << " draws=" << c.drawCount
-          << " threads=" << threads;
-    }
-  }
-  EXPECT_GE(walks, 5);  // the cases do exercise real walks
-}
-
 TEST(CombinationCount, MatchesTheCounts) {
   EXPECT_EQ(combinationCount(32, 6), 906192.0);
   EXPECT_EQ(combinationCount(46, 12), 38910617655.0);

@@ -14,8 +14,6 @@ namespace numidor::calc {
 namespace {
 
 constexpr const char* listPrefix = "Ma_cb";
-constexpr int minPresenceRank = 2;
-constexpr int maxPresenceRank = 5;
 
 int refuse(const std::string& why) {
   std::fprintf(stderr, "latecombo: Varpass refused: %s\n", why.c_str());
@@ -41,51 +39,15 @@ std::string lateTitle(int k, bool extension) {
   return "Calcul Sorties Combi " + n + " numéros";
 }
 
-std::string lateListWord(const GameFlags& flags) {
-  switch (gameFromFlags(flags)) {
-    case Game::loto:
-      return "loto";
-    case Game::superloto:
-      return "loto_Superloto";
-    case Game::euro:
-      return "Euro";
-    case Game::euro2004:
-      return "Euro2004_";
-    case Game::none:
-      break;
-  }
-  return "";
-}
-
 std::string lateListName(const GameFlags& flags, int k, int presenceRank) {
-  return comboListName(listPrefix, lateListWord(flags), k, presenceRank);
-}
-
-std::optional<std::vector<std::vector<int32_t>>> readLateStoredList(const std::filesystem::path& folder,
-                                                                    std::string_view name, int size,
-                                                                    int rangeStart, int rangeEnd,
-                                                                    int numberMax) {
-  ComboListFile list;
-  if (!readComboList(folder, name, size, list, storedEntryCapacity)) return std::nullopt;
-  if (list.rangeStart != rangeStart || list.rangeEnd != rangeEnd) return std::nullopt;
-  std::vector<std::vector<int32_t>> entries;
-  entries.reserve(list.entries.size());
-  for (ComboListEntry& e : list.entries) {
-    if (!validStoredEntry(e.numbers, numberMax)) std::fill(e.numbers.begin(), e.numbers.end(), 0);
-    entries.push_back(std::move(e.numbers));
-  }
-  return entries;
+  return comboListName(listPrefix, listWord(flags), k, presenceRank);
 }
 
 int runLatecombo(const std::filesystem::path& folder, int threads) {
-  // Every value must be there: a short "Varpass" would run on zeros.
-  CalcParams asRead;
-  if (Status s = readCalcParams(folder, CalcParamsLayout::combo, asRead); !s) return refuse(s.message);
-  if (asRead.presenceRank < minPresenceRank || asRead.presenceRank > maxPresenceRank) {
-    return refuse("presence rank " + std::to_string(asRead.presenceRank) + " outside 2 to 5");
-  }
   ComboRun run;
-  if (Status s = prepareComboRun(folder, run); !s) return refuse(s.message);
+  if (Status s = prepareComboRun(folder, run, ComboRunChecks{.presenceRankInRange = true}); !s) {
+    return refuse(s.message);
+  }
   if (!run.history.status.ok()) std::fprintf(stderr, "latecombo: %s\n", run.history.status.message.c_str());
 
   const int k = run.params.comboSize;
@@ -100,8 +62,9 @@ int runLatecombo(const std::filesystem::path& folder, int threads) {
 
   const double start = clockSeconds();
   if (extension) {
-    const auto stored = readLateStoredList(folder, lateListName(flags, k - 1, m), k - 1, run.rangeStart,
-                                           run.rangeEnd, numberMax);
+    // A bad entry is skipped as a row never filled, so the list still runs.
+    const auto stored = readStoredList(folder, lateListName(flags, k - 1, m), k - 1, run.rangeStart,
+                                       run.rangeEnd, numberMax, BadEntry::blank);
     if (!stored) {
       if (Status s = writeRefusedInterval(folder); !s) return writeFailed(s);
       return 0;

@@ -14,12 +14,8 @@
 // histories, number their draws differently.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "calculators/common/kept_table.h"
 #include "common/game.h"
@@ -34,22 +30,8 @@ KeepRule lateKeepRule(int k, bool extension);
 // The progress window's title of a member (UTF-8).
 std::string lateTitle(int k, bool extension);
 
-// The word of the list names of the game the flags name: "loto",
-// "loto_Superloto", "Euro", "Euro2004_", or "" when no flag is set.
-std::string lateListWord(const GameFlags& flags);
-
 // "Listes/Ma_cb" + word + k + "_" + presenceRank, e.g. "Listes/Ma_cbEuro6_3".
 std::string lateListName(const GameFlags& flags, int k, int presenceRank);
-
-// The entries of a stored list of `size` numbers, or nothing when it is
-// missing, damaged (short, or more entries than can be held) or of another
-// interval. An entry with a number out of 1..numberMax or a number twice
-// comes back as zeros, a row that yields nothing, so it still counts among
-// the stored entries.
-std::optional<std::vector<std::vector<int32_t>>> readLateStoredList(const std::filesystem::path& folder,
-                                                                    std::string_view name, int size,
-                                                                    int rangeStart, int rangeEnd,
-                                                                    int numberMax);
 
 // One run in `folder`; the process exit code: 0 for a list or a refused stored
 // list, 1 when "Varpass" is refused (missing, short, size outside 5..12,

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <random>
-#include <set>
 
+#include "calculators/common/calc_test_support.h"
 #include "calculators/common/extension.h"
 #include "calculators/common/ranking.h"
 #include "calculators/common/reference_search.h"
@@ -123,21 +123,7 @@ TEST(LateListNames, EachGameHasItsOwn) {
   for (const Case& c : cases) EXPECT_EQ(lateListName(c.flags, 6, 3), c.name);
 
   // Names are matched without regard to case: no two games, sizes or ranks may meet.
-  std::set<std::string> seen;
-  int made = 0;
-  for (const GameFlags& f : {GameFlags{0, 0, 0, 1}, GameFlags{0, 0, 1, 0}, GameFlags{0, 1, 0, 0},
-                             GameFlags{1, 1, 0, 0}, GameFlags{0, 0, 0, 0}}) {
-    for (int k = 5; k <= 12; ++k) {
-      for (int m = 2; m <= 5; ++m) {
-        std::string name = lateListName(f, k, m);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char ch) { return std::tolower(ch); });
-        seen.insert(name);
-        ++made;
-      }
-    }
-  }
-  EXPECT_EQ(static_cast<int>(seen.size()), made);
+  EXPECT_TRUE(testsupport::listNamesNeverMeet(lateListName));
 }
 
 TEST(LateTitles, FollowSizeAndMode) {
@@ -168,16 +154,7 @@ class LateRun : public ::testing::Test {
 
   CalcParams params(Game game, int k, int m, int poolSize, int reuse, int lastDraws) const {
     const CalcDrawHistory h = loadCalcDraws(gameFlags(game), CalcLoaderVariant::standard, dir());
-    CalcParams p;
-    p.rangeStart = h.drawCount - lastDraws + 1;
-    p.rangeEnd = h.drawCount;
-    p.presenceRank = m;
-    p.poolSize = poolSize;
-    p.comboSize = k;
-    p.searchDepth = 3;
-    p.reuseFlag = reuse;
-    p.flags = gameFlags(game);
-    return p;
+    return testsupport::comboParams(game, k, m, poolSize, reuse, h.drawCount - lastDraws + 1, h.drawCount, 3);
   }
 
   int run(const CalcParams& p, int threads = 2) {
@@ -185,27 +162,13 @@ class LateRun : public ::testing::Test {
     return runLatecombo(dir(), threads);
   }
 
-  std::string file(const std::string& name) const {
-    return readWholeFile(dir() / name).value_or("<missing>");
-  }
+  std::string file(const std::string& name) const { return testsupport::fileText(dir(), name); }
 
-  std::vector<MainNumbers> interval(const CalcParams& p) const {
-    const CalcDrawHistory h = loadCalcDraws(p.flags, CalcLoaderVariant::standard, dir());
-    return intervalDraws(h, p.rangeStart, p.rangeEnd);
-  }
+  std::vector<MainNumbers> interval(const CalcParams& p) const { return testsupport::intervalOf(dir(), p); }
 
-  // The list file without its closing run time.
-  static std::string withoutRunTime(const std::string& bytes) {
-    const std::size_t end = bytes.rfind("\r\n", bytes.size() >= 3 ? bytes.size() - 3 : 0);
-    return end == std::string::npos ? bytes : bytes.substr(0, end + 2);
-  }
+  static std::string withoutRunTime(const std::string& bytes) { return testsupport::withoutRunTime(bytes); }
   static std::string expectedList(const CalcParams& p, const std::vector<PlainRow>& rows, std::size_t count) {
-    ComboListFile list;
-    list.rangeStart = p.rangeStart;
-    list.rangeEnd = p.rangeEnd;
-    for (std::size_t i = 0; i < count && i < rows.size(); ++i)
-      list.entries.push_back({rows[i].numbers, rows[i].score});
-    return withoutRunTime(formatComboList(list));
+    return testsupport::expectedList(p, rows, count);
   }
 
   TestFolder folder_;
@@ -268,7 +231,8 @@ TEST_F(LateRun, ExtensionOfTheStoredList) {
   usable.insert(usable.end(), {none, none, none, reversed});
   ASSERT_TRUE(writeComboList(dir(), "Listes/Ma_cbloto6_3", stored).ok());
 
-  EXPECT_EQ(readLateStoredList(dir(), "Listes/Ma_cbloto6_3", 6, six.rangeStart, six.rangeEnd, 49), usable);
+  EXPECT_EQ(readStoredList(dir(), "Listes/Ma_cbloto6_3", 6, six.rangeStart, six.rangeEnd, 49, BadEntry::blank),
+            usable);
 
   CalcParams seven = six;
   seven.comboSize = 7;

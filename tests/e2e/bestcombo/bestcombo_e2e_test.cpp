@@ -4,84 +4,56 @@
 // the plain reference search gives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "calculators/bestcombo/bestcombo.h"
+#include "calculators/common/calc_test_support.h"
 #include "calculators/common/ranking.h"
-#include "calculators/common/reference_search.h"
-#include "calculators/common/run_frame.h"
-#include "common/atomic_file.h"
-#include "common/exchange.h"
-#include "common/game.h"
 #include "common/test_folder.h"
-#include "platform/process.h"
 
 namespace numidor::calc {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testsupport;
 
 class BestcomboRun : public ::testing::Test {
  protected:
   BestcomboRun() : folder_("bestcombo_e2e") {
-    const fs::path dist = NUMIDOR_DIST_DIR;
-    for (const char* name : {"bestcombo", lotoFileName, superlotoFileName, euroFileName, euro2004FileName}) {
-      fs::copy_file(dist / name, folder_.path / name);
-    }
-    fs::create_directories(folder_.path / "Listes");
+    fillProgramFolder(dir(), {"bestcombo", lotoFileName, superlotoFileName, euroFileName, euro2004FileName});
   }
 
   const fs::path& dir() const { return folder_.path; }
 
   CalcParams params(Game game, int k, int m, int poolSize, int reuse, int lastDraws) const {
     const CalcDrawHistory h = loadCalcDraws(gameFlags(game), CalcLoaderVariant::standard, dir());
-    CalcParams p;
-    p.rangeStart = h.drawCount - lastDraws + 1;
-    p.rangeEnd = h.drawCount;
-    p.presenceRank = m;
-    p.poolSize = poolSize;
-    p.comboSize = k;
-    p.searchDepth = 1;
-    p.reuseFlag = reuse;
-    p.flags = gameFlags(game);
-    return p;
+    return comboParams(game, k, m, poolSize, reuse, h.drawCount - lastDraws + 1, h.drawCount, 1);
   }
 
   int run(const CalcParams& p) {
     EXPECT_TRUE(writeCalcParams(dir(), p, CalcParamsLayout::combo).ok());
     return runBare();
   }
-  int runBare() {
-    const RunResult r = runProgram(dir(), "bestcombo", WindowMode::shown);
-    EXPECT_EQ(r.outcome, RunOutcome::exited) << r.error;
-    return r.exitStatus;
-  }
+  int runBare() { return runCalculator(dir(), "bestcombo"); }
 
-  std::string file(const std::string& name) const {
-    return readWholeFile(dir() / name).value_or("<missing>");
-  }
+  std::string file(const std::string& name) const { return fileText(dir(), name); }
 
-  // The list's bytes without its closing run time.
-  static std::string withoutRunTime(const std::string& bytes) {
-    const std::size_t end = bytes.rfind("\r\n", bytes.size() >= 2 ? bytes.size() - 3 : 0);
-    return end == std::string::npos ? bytes : bytes.substr(0, end + 2);
-  }
-
-  static std::string expectedList(const CalcParams& p, const std::vector<PlainRow>& rows, std::size_t count) {
-    ComboListFile list;
-    list.rangeStart = p.rangeStart;
-    list.rangeEnd = p.rangeEnd;
-    for (std::size_t i = 0; i < count && i < rows.size(); ++i) list.entries.push_back({rows[i].numbers, rows[i].score});
-    return withoutRunTime(formatComboList(list));
-  }
-
-  std::vector<MainNumbers> interval(const CalcParams& p) const {
-    const CalcDrawHistory h = loadCalcDraws(p.flags, CalcLoaderVariant::standard, dir());
-    return intervalDraws(h, p.rangeStart, p.rangeEnd);
-  }
+  std::vector<MainNumbers> interval(const CalcParams& p) const { return intervalOf(dir(), p); }
 
   TestFolder folder_;
 };
+
+// The two Loto games and the two Euromillion histories number their draws
+// differently: a list of one must never be taken for a list of the other.
+TEST(BestcomboListNames, EachGameHasItsOwn) {
+  struct Case {
+    Game game;
+    const char* name;
+  };
+  for (const Case& c : {Case{Game::loto, "Listes/Me_cbloto6_3"}, Case{Game::superloto, "Listes/Me_cbloto_Superloto6_3"},
+                        Case{Game::euro, "Listes/Me_cbEuro6_3"}, Case{Game::euro2004, "Listes/Me_cbEuro2004_6_3"}}) {
+    EXPECT_EQ(bestListName(gameFlags(c.game), 6, 3), c.name);
+  }
+  EXPECT_TRUE(listNamesNeverMeet(bestListName));
+}
 
 TEST_F(BestcomboRun, DirectSearchWritesTheReferenceList) {
   struct Case {
@@ -90,7 +62,7 @@ TEST_F(BestcomboRun, DirectSearchWritesTheReferenceList) {
     const char* listName;
   };
   for (const Case& c : {Case{Game::loto, 5, 3, "Listes/Me_cbloto5_3"},
-                        Case{Game::euro2004, 5, 2, "Listes/Me_cbEuro5_2"}}) {
+                        Case{Game::euro2004, 5, 2, "Listes/Me_cbEuro2004_5_2"}}) {
     const CalcParams p = params(c.game, c.k, c.m, 32, 0, 200);
     ASSERT_EQ(run(p), 0);
     const int numberMax = c.game == Game::loto ? 49 : 50;
@@ -150,23 +122,31 @@ TEST_F(BestcomboRun, RefusedStoredListWritesOnlyIntervalle) {
       {"number twice", true, base.rangeEnd, {1, 2, 3, 4, 5, 6, 6}},
   };
   for (const Case& c : cases) {
-    fs::remove(dir() / "Listes/Me_cbloto7_4");
+    fs::remove(dir() / "Listes/Me_cbloto_Superloto7_4");
     ASSERT_TRUE(writeFileAtomic(dir() / "listepass", "earlier\r\n").ok());
     if (c.write) {
       ComboListFile list = good;
       list.rangeEnd = c.rangeEnd;
       list.entries[0].numbers = c.numbers;
-      ASSERT_TRUE(writeComboList(dir(), "Listes/Me_cbloto7_4", list).ok());
+      ASSERT_TRUE(writeComboList(dir(), "Listes/Me_cbloto_Superloto7_4", list).ok());
     }
     EXPECT_EQ(run(base), 0) << c.what;
     EXPECT_EQ(file("intervalle"), " 1\r\n") << c.what;
     EXPECT_EQ(file("listepass"), "earlier\r\n") << c.what;
-    EXPECT_FALSE(fs::exists(dir() / "Listes/Me_cbloto8_4")) << c.what;
+    EXPECT_FALSE(fs::exists(dir() / "Listes/Me_cbloto_Superloto8_4")) << c.what;
   }
+  // A list of the other Loto game, of the same interval, is not this game's.
+  fs::remove(dir() / "Listes/Me_cbloto_Superloto7_4");
+  ASSERT_TRUE(writeComboList(dir(), "Listes/Me_cbloto7_4", good).ok());
+  EXPECT_EQ(run(base), 0);
+  EXPECT_EQ(file("intervalle"), " 1\r\n");
+  EXPECT_FALSE(fs::exists(dir() / "Listes/Me_cbloto_Superloto8_4"));
 }
 
 TEST_F(BestcomboRun, RefusedVarpassWritesNothing) {
   EXPECT_NE(runBare(), 0);  // no Varpass at all
+  ASSERT_TRUE(writeFileAtomic(dir() / "Varpass", " 1\r\n 3\r\n 100\r\n 20\r\n 6\r\n").ok());
+  EXPECT_NE(runBare(), 0);  // values missing: it would run on zeros
   CalcParams p = params(Game::loto, 13, 3, 32, 0, 50);
   EXPECT_NE(run(p), 0);
   p.comboSize = 4;

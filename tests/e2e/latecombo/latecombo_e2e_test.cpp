@@ -4,73 +4,36 @@
 // the run time) with what the plain loops give.
 #include <gtest/gtest.h>
 
+#include "calculators/common/calc_test_support.h"
 #include "calculators/common/ranking.h"
-#include "calculators/common/reference_search.h"
-#include "calculators/common/run_frame.h"
-#include "common/atomic_file.h"
-#include "common/exchange.h"
-#include "common/game.h"
 #include "common/test_folder.h"
-#include "platform/process.h"
 
 namespace numidor::calc {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testsupport;
 
 class LatecomboRun : public ::testing::Test {
  protected:
-  LatecomboRun() : folder_("latecombo_e2e") {
-    const fs::path dist = NUMIDOR_DIST_DIR;
-    for (const char* name : {"latecombo", euroFileName, euro2004FileName}) {
-      fs::copy_file(dist / name, folder_.path / name);
-    }
-    fs::create_directories(folder_.path / "Listes");
-  }
+  LatecomboRun() : folder_("latecombo_e2e") { fillProgramFolder(dir(), {"latecombo", euroFileName, euro2004FileName}); }
 
   const fs::path& dir() const { return folder_.path; }
 
   static CalcParams params(Game game, int k, int m, int poolSize, int reuse, int first, int last) {
-    CalcParams p;
-    p.rangeStart = first;
-    p.rangeEnd = last;
-    p.presenceRank = m;
-    p.poolSize = poolSize;
-    p.comboSize = k;
-    p.searchDepth = 2;
-    p.reuseFlag = reuse;
-    p.flags = gameFlags(game);
-    return p;
+    return comboParams(game, k, m, poolSize, reuse, first, last, 2);
   }
 
   int run(const CalcParams& p) {
     EXPECT_TRUE(writeCalcParams(dir(), p, CalcParamsLayout::combo).ok());
-    const RunResult r = runProgram(dir(), "latecombo", WindowMode::shown);
-    EXPECT_EQ(r.outcome, RunOutcome::exited) << r.error;
-    return r.exitStatus;
+    return runCalculator(dir(), "latecombo");
   }
 
-  std::string file(const std::string& name) const {
-    return readWholeFile(dir() / name).value_or("<missing>");
-  }
+  std::string file(const std::string& name) const { return fileText(dir(), name); }
 
   std::vector<MainNumbers> interval(const CalcParams& p) const {
-    const CalcDrawHistory h = loadCalcDraws(p.flags, CalcLoaderVariant::standard, dir());
-    EXPECT_GE(h.drawCount, p.rangeEnd);
-    return intervalDraws(h, p.rangeStart, p.rangeEnd);
-  }
-
-  static std::string withoutRunTime(const std::string& bytes) {
-    const std::size_t end = bytes.rfind("\r\n", bytes.size() >= 3 ? bytes.size() - 3 : 0);
-    return end == std::string::npos ? bytes : bytes.substr(0, end + 2);
-  }
-  static std::string expectedList(const CalcParams& p, const std::vector<PlainRow>& rows, std::size_t count) {
-    ComboListFile list;
-    list.rangeStart = p.rangeStart;
-    list.rangeEnd = p.rangeEnd;
-    for (std::size_t i = 0; i < count && i < rows.size(); ++i)
-      list.entries.push_back({rows[i].numbers, rows[i].score});
-    return withoutRunTime(formatComboList(list));
+    EXPECT_GE(loadCalcDraws(p.flags, CalcLoaderVariant::standard, dir()).drawCount, p.rangeEnd);
+    return intervalOf(dir(), p);
   }
 
   void expectFiles(const CalcParams& p, const std::string& listName, const std::vector<PlainRow>& ref,

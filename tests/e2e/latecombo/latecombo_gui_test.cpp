@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 
+#include "calculators/common/calc_test_support.h"
 #include "calculators/common/progress_window.h"
 #include "common/atomic_file.h"
 #include "common/draw_file.h"
@@ -28,6 +29,7 @@ namespace numidor::calc {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testsupport;
 
 // What a window manager sends when the close box is pressed.
 bool requestClose(unsigned long window) {
@@ -46,57 +48,24 @@ bool requestClose(unsigned long window) {
   return sent != 0;
 }
 
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 enum class Ending { clickInClientArea, closeRequest };
 
 void stopALongSearch(Ending ending, const std::string& shotName) {
   TestFolder folder("latecombo_gui");
-  const fs::path dist = NUMIDOR_DIST_DIR;
-  for (const char* name : {"latecombo", lotoFileName}) fs::copy_file(dist / name, folder.path / name);
-  fs::create_directories(folder.path / "Listes");
+  fillProgramFolder(folder.path, {"latecombo", lotoFileName});
 
   const CalcDrawHistory h = loadCalcDraws(gameFlags(Game::loto), CalcLoaderVariant::standard, folder.path);
-  CalcParams p;
-  p.rangeStart = 1;
-  p.rangeEnd = h.drawCount;
-  p.presenceRank = 2;
-  p.poolSize = 49;
-  p.comboSize = 12;  // C(49, 12), about 9e10 combinations: far longer than the test waits
-  p.searchDepth = 10;
-  p.reuseFlag = 0;
-  p.flags = gameFlags(Game::loto);
+  // C(49, 12), about 9e10 combinations: far longer than the test waits.
+  const CalcParams p = comboParams(Game::loto, 12, 2, 49, 0, 1, h.drawCount, 10);
   ASSERT_TRUE(writeCalcParams(folder.path, p, CalcParamsLayout::combo).ok());
 
-  const fs::path shot = fs::path(NUMIDOR_TEST_OUTPUT) / shotName;
-  fs::create_directories(shot.parent_path());
-  const auto started = std::chrono::steady_clock::now();
-  auto run =
-      std::async(std::launch::async, [&] { return runProgram(folder.path, "latecombo", WindowMode::shown); });
-  std::string window = shellOutput(
-      "timeout 30 xdotool search --sync --onlyvisible --name 'Calcul Combi 12 num.*en retard' | head -1");
-  window = window.substr(0, window.find('\n'));
-  ASSERT_FALSE(window.empty()) << "no window titled for a fresh search of 12 numbers";
-  ASSERT_EQ(std::system(("sleep 1.5; import -window " + window + " '" + shot.string() + "'").c_str()), 0);
-  if (ending == Ending::clickInClientArea) {
-    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 60 210 click 1").c_str()), 0);
-  } else {
-    ASSERT_TRUE(requestClose(std::stoul(window)));
-  }
-  ASSERT_EQ(run.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  const RunResult r = run.get();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_EQ(r.outcome, RunOutcome::exited);
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_LT(seconds, 60);
+  // A click in the empty client area, not on the button, stops it too.
+  const auto stop = [ending](const std::string& window) {
+    return ending == Ending::clickInClientArea ? clickInWindow(window, 60, 210) : requestClose(std::stoul(window));
+  };
+  stopWindowedRun(folder.path, "latecombo", "Calcul Combi 12 num.*en retard", fs::path(NUMIDOR_TEST_OUTPUT) / shotName,
+                  stop);
+  if (::testing::Test::HasFatalFailure()) return;
 
   EXPECT_EQ(readWholeFile(folder.path / "intervalle").value_or(""), " 0\r\n");
   ComboListFile list;
@@ -107,7 +76,6 @@ void stopALongSearch(Ending ending, const std::string& shotName) {
   ViewerParams v;
   ASSERT_TRUE(readViewerParams(folder.path, v).ok());
   EXPECT_EQ(v.listName, "Listes/Ma_cbloto12_2");
-  EXPECT_TRUE(fs::exists(shot));
 }
 
 class LatecomboWindow : public ::testing::Test {

@@ -2,6 +2,7 @@
 // comes and goes with the search, and the list is written as without one.
 #include <gtest/gtest.h>
 
+#include "calculators/common/calc_test_support.h"
 #include "calculators/common/progress_window.h"
 #include "common/exchange.h"
 #include "common/game.h"
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 TEST(PairgapWindow, RunsToItsListWithTheWindow) {
   if (headlessRun()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   TestFolder folder("pairgap_gui");
-  const fs::path dist = NUMIDOR_DIST_DIR;
-  for (const char* name : {"pairgap", lotoFileName}) fs::copy_file(dist / name, folder.path / name);
-  fs::create_directories(folder.path / "Listes");
+  testsupport::fillProgramFolder(folder.path, {"pairgap", lotoFileName});
   CalcParams p;
   p.rangeStart = 2000;
   p.pairgapChoice = 6;
