@@ -7,8 +7,9 @@ for arg in "$@"; do
 done
 dir=$(mktemp -d)
 mkfifo "$dir/display"
-# -displayfd lets the server pick a free display number itself (no race).
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+# -displayfd lets the server pick a free display number itself (no race);
+# -noreset keeps it up when its last client leaves (a reset refuses clients).
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
 server=$!
 read -r number < "$dir/display"
 rm -rf "$dir"
