@@ -46,11 +46,11 @@ BackTestInput lastThousand() {
 void BM_NumberedForecast(benchmark::State& st) {
   const GameParams g = gameParams(Game::loto);
   const BackTestInput in = lastThousand();
-  const ForecastSpec spec = *forecastSpec(static_cast<int>(st.range(0)), in);
+  const ForecastSpec fc = *forecastSpec(static_cast<int>(st.range(0)), in);
   std::uint64_t sum = 0;
   for (auto _ : st) {
     ForecastState state;
-    const BackTestRun run = backTest(lotoHistory(), g, spec, in, state, false);
+    const BackTestRun run = backTest(lotoHistory(), g, fc, in, state, false);
     sum = checksum(run.tally.counts, run.proposal.main);
   }
   st.counters["checksum"] = static_cast<double>(sum);

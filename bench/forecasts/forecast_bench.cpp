@@ -29,11 +29,11 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 109951162
 void BM_BackTest(benchmark::State& st) {
   const DrawHistory& h = lotoHistory();
   const GameParams g = gameParams(Game::loto);
-  const ForecastSpec spec = st.range(0) == 1 ? lateGapsSpec() : formGapsSpec();
+  const ForecastSpec fc = st.range(0) == 1 ? lateGapsSpec() : formGapsSpec();
   std::uint64_t sum = 1469598103934665603ull;
   for (auto _ : st) {
     ForecastState state;
-    const BackTestRun run = backTest(h, g, spec, {h.drawCount - 1000, h.drawCount, 45, 10, 1}, state, false);
+    const BackTestRun run = backTest(h, g, fc, {h.drawCount - 1000, h.drawCount, 45, 10, 1}, state, false);
     sum = 1469598103934665603ull;
     for (float c : run.tally.counts) sum = mix(sum, static_cast<std::uint64_t>(c));
     for (int v : run.proposal.main) sum = mix(sum, static_cast<std::uint64_t>(v));

@@ -190,26 +190,26 @@ class Worker {
 
 }  // namespace
 
-PresenceFound presenceSearch(const PresenceSpec& spec, SearchMonitor* monitor, PresenceBest* best) {
+PresenceFound presenceSearch(const PresenceSpec& request, SearchMonitor* monitor, PresenceBest* best) {
   PresenceBest local;
   if (!best) best = &local;
-  const int p = static_cast<int>(spec.pool.size());
-  const int k = spec.comboSize;
+  const int p = static_cast<int>(request.pool.size());
+  const int k = request.comboSize;
   if (k < 1 || k > maxNumber || p < k) return best->snapshot();
 
   Job job;
-  job.pool = &spec.pool;
+  job.pool = &request.pool;
   job.p = p;
   job.k = k;
-  job.m = spec.presenceRank;
+  job.m = request.presenceRank;
   job.monitor = monitor;
   job.best = best;
-  job.draws.reserve(spec.draws.size());
-  for (auto it = spec.draws.rbegin(); it != spec.draws.rend(); ++it) job.draws.push_back(maskOf(*it));
+  job.draws.reserve(request.draws.size());
+  for (auto it = request.draws.rbegin(); it != request.draws.rend(); ++it) job.draws.push_back(maskOf(*it));
   job.bits.resize(static_cast<std::size_t>(p));
   job.ahead.assign(static_cast<std::size_t>(p) + 1, 0);
   for (int q = p - 1; q >= 0; --q) {
-    const int32_t n = spec.pool[q];
+    const int32_t n = request.pool[q];
     job.bits[q] = (n >= 1 && n <= maxNumber) ? uint64_t{1} << n : 0;
     job.ahead[q] = job.ahead[q + 1] | job.bits[q];
   }
@@ -236,7 +236,7 @@ PresenceFound presenceSearch(const PresenceSpec& spec, SearchMonitor* monitor, P
   };
   list(list, 0, 0);
 
-  const int threads = std::min<int>(threadCount(spec.threads), static_cast<int>(job.tasks.size()));
+  const int threads = std::min<int>(threadCount(request.threads), static_cast<int>(job.tasks.size()));
   if (threads <= 1) {
     Worker(job).run();
   } else {
@@ -246,7 +246,7 @@ PresenceFound presenceSearch(const PresenceSpec& spec, SearchMonitor* monitor, P
     std::thread starter([&] {
       {
         std::unique_lock lock(mutex);
-        if (finished.wait_for(lock, spec.helperDelay, [&] { return done; })) return;
+        if (finished.wait_for(lock, request.helperDelay, [&] { return done; })) return;
       }
       std::vector<std::thread> helpers;
       for (int i = 1; i < threads; ++i) helpers.emplace_back([&job] { Worker(job).run(); });

@@ -73,7 +73,7 @@ class PresenceBest {
 // Runs the search; monitor->visited counts the combinations settled (measured
 // or skipped), monitor->stop ends it early with the best met so far. `best`
 // (when given) is the shared best, which the caller may watch.
-PresenceFound presenceSearch(const PresenceSpec& spec, SearchMonitor* monitor = nullptr,
+PresenceFound presenceSearch(const PresenceSpec& request, SearchMonitor* monitor = nullptr,
                              PresenceBest* best = nullptr);
 
 // The window's entry: the numbers in enumeration order, each followed by a

@@ -84,14 +84,14 @@ int runPresencecalc(const std::filesystem::path& folder, int threads) {
   if (!history.status.ok()) std::fprintf(stderr, "presencecalc: %s\n", history.status.message.c_str());
 
   const PresencePlan plan = planPresence(params, history);
-  const PresenceSpec spec{plan.draws, plan.pool, k, plan.presenceRank, threads};
+  const PresenceSpec request{plan.draws, plan.pool, k, plan.presenceRank, threads};
   SearchMonitor monitor;
   PresenceBest best;
   PresenceFound found;
   runWithWindow(
       presenceTitle(k), monitor,
       [&] {
-        found = presenceSearch(spec, &monitor, &best);
+        found = presenceSearch(request, &monitor, &best);
         return SearchResult{};
       },
       presenceView(combinationCount(static_cast<int>(plan.pool.size()), k), best));

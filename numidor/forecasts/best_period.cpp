@@ -53,24 +53,24 @@ PeriodRow periodRow(const combotests::RankTally& tally, const GameParams& game, 
   return r;
 }
 
-std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams& game, const ForecastSpec& spec,
+std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                                    const BackTestInput& input, ForecastState& state,
                                    const std::function<void(float piePercent)>& progress) {
   std::vector<PeriodRow> rows;
   BackTestInput in = input;
   for (int p = firstSearchPeriod; p <= lastSearchPeriod; ++p) {
     in.period = p;
-    const BackTestRun run = backTest(history, game, spec, in, state, false, progress);
+    const BackTestRun run = backTest(history, game, fc, in, state, false, progress);
     rows.push_back(periodRow(run.tally, game, p, in.rangeStart, in.rangeEnd));
   }
   return rows;
 }
 
-std::string bestPeriodReport(const ForecastSpec& spec, const std::vector<PeriodRow>& rows, int rangeStart,
+std::string bestPeriodReport(const ForecastSpec& fc, const std::vector<PeriodRow>& rows, int rangeStart,
                              int rangeEnd, int selection) {
   std::string h = reportHead(PageHead::centred);
-  h += spec.periodPageLine + "<br> <br> ";
-  h += (spec.periodRuleLine.empty() ? spec.ruleLine : spec.periodRuleLine) + "<br> ";
+  h += fc.periodPageLine + "<br> <br> ";
+  h += (fc.periodRuleLine.empty() ? fc.ruleLine : fc.periodRuleLine) + "<br> ";
   h += "Présentation des scores obtenus pour des périodes de calcul Arrière<br> ";
   h += "variant de 5 à 70<br> ";
   h += "Pour un intervalle de calcul du tirage" + nt(static_cast<float>(rangeStart)) + " à " +
@@ -119,9 +119,9 @@ void bestPeriodSearch(Numidor& n) {
     gfx::setAutoRefresh(true);
     const int choice = chosen.empty() ? 0 : toInt(numberValue(chosen.substr(chosen.size() - 1)));
     const BackTestInput in = workingInput(s);
-    const std::optional<ForecastSpec> spec =
+    const std::optional<ForecastSpec> fc =
         choice >= 1 && choice <= 5 ? forecastSpec(choice, in) : std::optional<ForecastSpec>{};
-    if (!spec) {
+    if (!fc) {
       // No forecast chosen: forecast 1's gate finds the settings cleared.
       s.bestPeriodMode = 0;
       settingsMissing(n);
@@ -132,11 +132,11 @@ void bestPeriodSearch(Numidor& n) {
     s.expectation = e.expectation;
     s.expectationAll = e.expectationAll;
 
-    const std::vector<PeriodRow> rows = periodTable(n.history, n.game, *spec, in, s, pieProgress());
+    const std::vector<PeriodRow> rows = periodTable(n.history, n.game, *fc, in, s, pieProgress());
     s.calcPeriod = static_cast<float>(lastSearchPeriod + 1);
-    n.htmlText = bestPeriodReport(*spec, rows, in.rangeStart, in.rangeEnd, in.selection);
+    n.htmlText = bestPeriodReport(*fc, rows, in.rangeStart, in.rangeEnd, in.selection);
     pause(n, 1);
-    htmlBox(n, reportWidth, reportHeight, spec->periodBoxTitle, n.htmlText);
+    htmlBox(n, reportWidth, reportHeight, fc->periodBoxTitle, n.htmlText);
     n.htmlText.clear();
     s.bestPeriodMode = 0;
     return;

@@ -31,11 +31,11 @@ PeriodRow periodRow(const combotests::RankTally& tally, const GameParams& game, 
                     int rangeEnd);
 
 // Runs the back-test for every period; `input.period` is ignored.
-std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams& game, const ForecastSpec& spec,
+std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                                    const BackTestInput& input, ForecastState& state,
                                    const std::function<void(float piePercent)>& progress = {});
 
-std::string bestPeriodReport(const ForecastSpec& spec, const std::vector<PeriodRow>& rows, int rangeStart,
+std::string bestPeriodReport(const ForecastSpec& fc, const std::vector<PeriodRow>& rows, int rangeStart,
                              int rangeEnd, int selection);
 
 // The dialog "Meilleure période Pronostic " with its objects' numbers.

@@ -54,18 +54,18 @@ TEST(BestPeriod, PeriodFiguresFromATally) {
 TEST(BestPeriod, EveryPeriodIsBackTestedAndTabled) {
   const DrawHistory h = syntheticHistory(DrawFileKind::euro, 150, 4);
   // Sees the next draw when the period is even, nothing when it is odd.
-  ForecastSpec spec;
-  spec.slot = 3;
-  spec.ruleLine = "Statistiques du Pronostic test";
-  spec.periodPageLine = "<p>Pronostic test<br>";
-  spec.rule = [](const DrawHistory& history, const GameParams&, int refDraw, int period) {
+  ForecastSpec fc;
+  fc.slot = 3;
+  fc.ruleLine = "Statistiques du Pronostic test";
+  fc.periodPageLine = "<p>Pronostic test<br>";
+  fc.rule = [](const DrawHistory& history, const GameParams&, int refDraw, int period) {
     ForecastPicks p;
     if (period % 2 != 0) return p;
     for (int j = 1; j <= 5; ++j) p.main.push_back(static_cast<int>(history.ball(j, refDraw + 1)));
     return p;
   };
   ForecastState state;
-  const std::vector<PeriodRow> rows = periodTable(h, euro(), spec, {100, 120, 0, 5, 2}, state);
+  const std::vector<PeriodRow> rows = periodTable(h, euro(), fc, {100, 120, 0, 5, 2}, state);
   ASSERT_EQ(rows.size(), 66u);
   for (const PeriodRow& r : rows) {
     const bool even = r.period % 2 == 0;
@@ -78,7 +78,7 @@ TEST(BestPeriod, EveryPeriodIsBackTestedAndTabled) {
   // The slot holds the last period's back-test (70, even).
   EXPECT_EQ(state.historyText(3, 120), " 5N+ 0E");
 
-  const std::string page = bestPeriodReport(spec, rows, 100, 120, 5);
+  const std::string page = bestPeriodReport(fc, rows, 100, 120, 5);
   EXPECT_EQ(occurrences(page, " tirages précédents</Td>"), 66);
   EXPECT_NE(page.find("<center><font size='+2' color='##040400'><b>Numidor</B></FONT><br><p>Pronostic test<br><br> <br> "
                       "Statistiques du Pronostic test<br> Présentation des scores obtenus pour des périodes de calcul "

@@ -119,7 +119,7 @@ TEST(NumberedForecasts, ReportsCarryEachForecastsTexts) {
   const DrawHistory h = syntheticHistory(DrawFileKind::euro, 200, 12);
   const BackTestInput in{150, 200, 30, 7, 3};
   struct Case {
-    ForecastSpec spec;
+    ForecastSpec fc;
     std::string afterExtras;  // from the extra picks to the interval line
   };
   const Case cases[] = {
@@ -134,17 +134,17 @@ TEST(NumberedForecasts, ReportsCarryEachForecastsTexts) {
   };
   for (const Case& c : cases) {
     ForecastState state;
-    const BackTestRun run = backTest(h, euro(), c.spec, in, state, false);
-    const std::string page = forecastReport(euro(), c.spec, in, run, 1, 1);
-    EXPECT_NE(page.find("<p>" + c.spec.title + "<br>"), std::string::npos) << c.spec.slot;
+    const BackTestRun run = backTest(h, euro(), c.fc, in, state, false);
+    const std::string page = forecastReport(euro(), c.fc, in, run, 1, 1);
+    EXPECT_NE(page.find("<p>" + c.fc.title + "<br>"), std::string::npos) << c.fc.slot;
     EXPECT_NE(page.find(joinPicksForTest(run.proposal.extra) + c.afterExtras), std::string::npos)
-        << c.spec.slot;
+        << c.fc.slot;
     // Forecasts 3, 4 and 6 play every place; the proposal is the pass on 200.
-    if (c.spec.slot != 2) {
-      EXPECT_EQ(run.proposal.main.size(), 7u) << c.spec.slot;
+    if (c.fc.slot != 2) {
+      EXPECT_EQ(run.proposal.main.size(), 7u) << c.fc.slot;
     }
-    EXPECT_EQ(state.historyText(c.spec.slot, 150), "");
-    EXPECT_NE(state.historyText(c.spec.slot, 200), "");
+    EXPECT_EQ(state.historyText(c.fc.slot, 150), "");
+    EXPECT_NE(state.historyText(c.fc.slot, 200), "");
   }
   // Forecast 6's picks are the gap order of draw 200.
   ForecastState state;

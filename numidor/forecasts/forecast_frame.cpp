@@ -47,16 +47,16 @@ std::string hitsText(const GameParams& game, const combotests::DrawHits& hits) {
          (combotests::isEuroGame(game) ? "E" : "N°C");
 }
 
-BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& spec,
+BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                      const BackTestInput& in, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress) {
-  const int k = spec.slot;
+  const int k = fc.slot;
   auto& texts = state.fcHistoryText.at(static_cast<std::size_t>(k));
   for (int d = 1; d <= history.drawCount && d < static_cast<int>(texts.size()); ++d) texts[static_cast<std::size_t>(d)].clear();
   state.fcSuccess.at(static_cast<std::size_t>(k)) = 0;
 
   BackTestRun run;
-  const SelectionRule rule = spec.prepare ? spec.prepare(history, game) : spec.rule;
+  const SelectionRule rule = fc.prepare ? fc.prepare(history, game) : fc.rule;
   // The draw table ends at its capacity; passes past it have nothing to read.
   const int lastPass = std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
   const int stepPart = (in.rangeEnd - in.rangeStart) / 100;
@@ -64,7 +64,7 @@ BackTestRun backTest(const DrawHistory& history, const GameParams& game, const F
   float progressFraction = 0;
   for (int refDraw = std::max(0, in.rangeStart); refDraw <= lastPass; ++refDraw) {
     ++progressStep;
-    if (spec.pieAfterStep ? progressStep > stepPart : progressStep == stepPart) {
+    if (fc.pieAfterStep ? progressStep > stepPart : progressStep == stepPart) {
       progressStep = 0;
       progressFraction += 0.01f;
     }
@@ -88,20 +88,20 @@ BackTestRun backTest(const DrawHistory& history, const GameParams& game, const F
   return run;
 }
 
-std::string forecastReport(const GameParams& game, const ForecastSpec& spec, const BackTestInput& in,
+std::string forecastReport(const GameParams& game, const ForecastSpec& fc, const BackTestInput& in,
                            const BackTestRun& run, float expectation, float expectationAll) {
   const bool euro = combotests::isEuroGame(game);
   std::string h = reportHead(PageHead::centred);
-  h += pageTitle(spec.title);
+  h += pageTitle(fc.title);
   h += "<br> <br> ";
   h += "Combinaison de numéros pour le tirage  " + numText(static_cast<float>(in.rangeEnd + 1)) + "<br> ";
   h += "<br> <br> ";
   h += joinPicks(run.proposal.main) + "<br> <br> ";
   h += euro ? "Combinaison d'Etoiles <br> " : "Combinaison de numéros chance<br> ";
   h += joinPicks(run.proposal.extra);
-  for (int i = 0; i < spec.breaksBeforeRule; ++i) h += "<br> ";
-  h += spec.ruleLine + "<br> ";
-  if (spec.periodLine) h += "Sur une Période de calcul de" + numText(static_cast<float>(in.period)) + "<br> ";
+  for (int i = 0; i < fc.breaksBeforeRule; ++i) h += "<br> ";
+  h += fc.ruleLine + "<br> ";
+  if (fc.periodLine) h += "Sur une Période de calcul de" + numText(static_cast<float>(in.period)) + "<br> ";
   h += "Pour un intervalle de calcul du tirage" + numText(static_cast<float>(in.rangeStart)) + " à " +
        numText(static_cast<float>(in.rangeEnd)) + "<br> ";
   h += "<br> <br> ";
@@ -125,8 +125,8 @@ BackTestInput workingInput(const ForecastState& s) {
           toInt(s.calcExtraCount)};
 }
 
-bool gateOpen(const Numidor& n, const ForecastSpec& spec) {
-  (void)spec;
+bool gateOpen(const Numidor& n, const ForecastSpec& fc) {
+  (void)fc;
   if (n.forecastSet == 0) return false;
   const ForecastState& s = n.forecast;
   // Every forecast refuses an interval the history no longer holds (a draw
@@ -157,8 +157,8 @@ std::function<void(float)> pieProgress() {
   };
 }
 
-void runForecastSection(Numidor& n, const ForecastSpec& spec) {
-  if (!gateOpen(n, spec)) {
+void runForecastSection(Numidor& n, const ForecastSpec& fc) {
+  if (!gateOpen(n, fc)) {
     settingsMissing(n);
     return;
   }
@@ -169,22 +169,22 @@ void runForecastSection(Numidor& n, const ForecastSpec& spec) {
   s.expectation = e.expectation;
   s.expectationAll = e.expectationAll;
 
-  const BackTestRun run = backTest(n.history, n.game, spec, in, s, s.synthesisMode == 1, pieProgress());
-  n.htmlText = forecastReport(n.game, spec, in, run, s.expectation, s.expectationAll);
+  const BackTestRun run = backTest(n.history, n.game, fc, in, s, s.synthesisMode == 1, pieProgress());
+  n.htmlText = forecastReport(n.game, fc, in, run, s.expectation, s.expectationAll);
   pause(n, 1);
-  htmlBox(n, reportWidth, reportHeight, spec.boxTitle, n.htmlText);
+  htmlBox(n, reportWidth, reportHeight, fc.boxTitle, n.htmlText);
   n.htmlText.clear();
-  if (s.forecastGraph == 1) responseCurve(n, curveSpecOf(n, spec));
+  if (s.forecastGraph == 1) responseCurve(n, curveSpecOf(n, fc));
 }
 
-bool runForecastForCaller(Numidor& n, const ForecastSpec& spec) {
+bool runForecastForCaller(Numidor& n, const ForecastSpec& fc) {
   ForecastState& s = n.forecast;
-  if (spec.gateChecksRangeEnd && s.rangeEnd > static_cast<float>(n.history.drawCount)) {
+  if (fc.gateChecksRangeEnd && s.rangeEnd > static_cast<float>(n.history.drawCount)) {
     s.compareMode = 0;
     settingsMissing(n);
     return false;
   }
-  backTest(n.history, n.game, spec, workingInput(s), s, s.synthesisMode == 1, pieProgress());
+  backTest(n.history, n.game, fc, workingInput(s), s, s.synthesisMode == 1, pieProgress());
   return true;
 }
 

@@ -80,12 +80,12 @@ std::string hitsText(const GameParams& game, const combotests::DrawHits& hits);
 // the scored draws into the forecast's slot (after clearing its texts for draws
 // 1..drawCount), and fcPicks when keepPicks. `progress` receives the pie
 // value (percent + 1) on every pass.
-BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& spec,
+BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                      const BackTestInput& input, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress = {});
 
 // The report page of a run (the framework's layout with the forecast's texts).
-std::string forecastReport(const GameParams& game, const ForecastSpec& spec, const BackTestInput& input,
+std::string forecastReport(const GameParams& game, const ForecastSpec& fc, const BackTestInput& input,
                            const BackTestRun& run, float expectation, float expectationAll);
 
 // The working settings as a BackTestInput.
@@ -93,7 +93,7 @@ BackTestInput workingInput(const ForecastState& state);
 
 // Whether the gate lets the forecast run: settings made, validated at least
 // once (rangeStart >= 1) and an interval the history still holds.
-bool gateOpen(const Numidor& n, const ForecastSpec& spec);
+bool gateOpen(const Numidor& n, const ForecastSpec& fc);
 // The gate's message: pause, "Réglages pronostics" / "Vous devez régler les
 // pronostics".
 void settingsMissing(Numidor& n);
@@ -103,13 +103,13 @@ std::function<void(float piePercent)> pieProgress();
 
 // Menu entry: gate, expectation, back-test with the pie, report, then the
 // response curve when forecastGraph is 1.
-void runForecastSection(Numidor& n, const ForecastSpec& spec);
+void runForecastSection(Numidor& n, const ForecastSpec& fc);
 
 // Comparison and synthesis entry (no gate, no expectation, no report): runs
 // the back-test on the working settings and leaves fcSuccess, the history and
 // (when synthesisMode is 1) fcPicks in the slot. False when forecast 1 refused
 // the interval: its gate message was shown and compareMode set back to 0.
-bool runForecastForCaller(Numidor& n, const ForecastSpec& spec);
+bool runForecastForCaller(Numidor& n, const ForecastSpec& fc);
 
 // The ForecastSpec of forecasts 1..6 for a run on these settings; nothing for
 // another number.

@@ -97,8 +97,8 @@ TEST(GapForecast, RuleMatchesAPlainReadingInBothGamesAndModes) {
         EXPECT_EQ(got.main, want.main) << game.gameName << " " << c.refDraw << "/" << c.period;
         EXPECT_EQ(got.extra, want.extra) << game.gameName << " " << c.refDraw << "/" << c.period;
         // The forecast's unprepared rule gives the same picks.
-        const ForecastSpec spec = mode == GapMode::late ? lateGapsSpec() : formGapsSpec();
-        EXPECT_EQ(spec.rule(h, game, c.refDraw, c.period).main, want.main);
+        const ForecastSpec fc = mode == GapMode::late ? lateGapsSpec() : formGapsSpec();
+        EXPECT_EQ(fc.rule(h, game, c.refDraw, c.period).main, want.main);
       }
     }
   }

@@ -50,11 +50,11 @@ void legend(int row, gfx::Color c, const std::string& text) {
 
 }  // namespace
 
-CurveSpec curveSpecOf(const Numidor& n, const ForecastSpec& spec) {
+CurveSpec curveSpecOf(const Numidor& n, const ForecastSpec& fc) {
   CurveSpec c;
-  c.slot = spec.slot;
-  c.title = spec.curveTitle;
-  c.avg25 = spec.curveAvg25;
+  c.slot = fc.slot;
+  c.title = fc.curveTitle;
+  c.avg25 = fc.curveAvg25;
   c.expectation = 5.0f / n.game.numberMax * n.forecast.calcSelection;
   return c;
 }
@@ -76,12 +76,12 @@ CurveData curveData(const ForecastState& state, int slot, int curveEnd, int leng
 
 std::string expectationText(float expectation) { return numText(expectation).substr(0, 5); }
 
-void drawResponseCurve(const CurveData& d, const CurveSpec& spec) {
+void drawResponseCurve(const CurveData& d, const CurveSpec& fc) {
   gfx::clear(backColour);
   gfx::setFont(gfx::kDefaultFont);
   gfx::setTextMode(gfx::TextMode::Transparent);
   gfx::setColors(defaultColour, backColour);
-  gfx::drawText(5, 20, spec.title + numText(static_cast<float>(d.length)) + " derniers tirages");
+  gfx::drawText(5, 20, fc.title + numText(static_cast<float>(d.length)) + " derniers tirages");
 
   // No hit on any shown draw would leave the vertical range empty: the
   // window then spans the height of one hit.
@@ -92,10 +92,10 @@ void drawResponseCurve(const CurveData& d, const CurveSpec& spec) {
   gfx::plotLine(0, 0, 0, yMax, defaultColour);
 
   legend(4, avg10Colour, "Moyenne Mobile / 10 tirages précédents ");
-  legend(5, expectColour, "Esperance Mathématique = " + expectationText(spec.expectation));
+  legend(5, expectColour, "Esperance Mathématique = " + expectationText(fc.expectation));
   legend(6, hitsColour, "Courbe de réponse");
   gfx::Color markColour = hitsColour;
-  if (spec.avg25) {
+  if (fc.avg25) {
     legend(7, avg25Colour, "Moyenne Mobile / 25 tirages précédents ");
     markColour = avg25Colour;
   }
@@ -103,13 +103,13 @@ void drawResponseCurve(const CurveData& d, const CurveSpec& spec) {
   for (int y = 0; y <= yMax; ++y) gfx::plotPoint(0, y, markColour);
 
   staircase(d.hits, hitsColour);
-  staircase(std::vector<float>(d.hits.size(), spec.expectation), expectColour);
+  staircase(std::vector<float>(d.hits.size(), fc.expectation), expectColour);
   staircase(d.avg10, avg10Colour);
-  if (spec.avg25 && d.avg25.size() == d.hits.size()) staircase(d.avg25, avg25Colour);
+  if (fc.avg25 && d.avg25.size() == d.hits.size()) staircase(d.avg25, avg25Colour);
   gfx::resetWindow();
 }
 
-void responseCurve(Numidor& n, const CurveSpec& spec) {
+void responseCurve(Numidor& n, const CurveSpec& fc) {
   while (true) {
     int length = 0;
     while (true) {
@@ -122,10 +122,10 @@ void responseCurve(Numidor& n, const CurveSpec& spec) {
         break;
       }
     }
-    const CurveData data = curveData(n.forecast, spec.slot, toInt(n.forecast.rangeEnd), length, spec.avg25);
+    const CurveData data = curveData(n.forecast, fc.slot, toInt(n.forecast.rangeEnd), length, fc.avg25);
     gfx::setAutoRefresh(true);
     newScreen(curveScreenWidth, curveScreenHeight);
-    drawResponseCurve(data, spec);
+    drawResponseCurve(data, fc);
     if (gfx::isStarted() && !gfx::autoRefresh()) gfx::refresh();
     if (msgBox(n, "Nouvelle Courbe ", "La courbe sur un autre Intervalle", 3) != answerYes) return;
   }

@@ -26,7 +26,7 @@ struct CurveSpec {
 
 // The forecast's curve: its slot, title, average and 5 / numberMax x
 // calcSelection as the expectation.
-CurveSpec curveSpecOf(const Numidor& n, const ForecastSpec& spec);
+CurveSpec curveSpecOf(const Numidor& n, const ForecastSpec& fc);
 
 // Values per index 0..N (index i is draw curveEnd - N + i; index 0 is never
 // filled and stays 0, as do the averages before they have a full window).
@@ -45,9 +45,9 @@ CurveData curveData(const ForecastState& state, int slot, int curveEnd, int leng
 std::string expectationText(float expectation);
 
 // Draws the curve on the current destination (960 x 640).
-void drawResponseCurve(const CurveData& data, const CurveSpec& spec);
+void drawResponseCurve(const CurveData& data, const CurveSpec& fc);
 
 // Asks N, draws, and offers another curve; ends at the main screen.
-void responseCurve(Numidor& n, const CurveSpec& spec);
+void responseCurve(Numidor& n, const CurveSpec& fc);
 
 }  // namespace numidor::forecasts

@@ -52,9 +52,9 @@ TEST(ResponseCurve, DrawnWithItsLegendAndSavedForALook) {
   const gfx::ImageId image = gfx::createImage(curveScreenWidth, curveScreenHeight);
   gfx::setDestination(image);
   const ForecastState s = cyclicHistory(300);
-  CurveSpec spec{1, "Comportement du pronostic 1 sur les ", true, 5.0f / 49.0f * 10.0f};
+  CurveSpec fc{1, "Comportement du pronostic 1 sur les ", true, 5.0f / 49.0f * 10.0f};
   gfx::clearError();
-  drawResponseCurve(curveData(s, 1, 300, 100, true), spec);
+  drawResponseCurve(curveData(s, 1, 300, 100, true), fc);
   EXPECT_EQ(gfx::lastError(), 0);
   const std::filesystem::path out = std::filesystem::path(NUMIDOR_TEST_OUTPUT) / "forecast_response_curve.png";
   std::filesystem::create_directories(out.parent_path());
@@ -82,7 +82,7 @@ TEST(ResponseCurve, DrawnWithItsLegendAndSavedForALook) {
 
   // A curve without any hit still draws (one hit of height).
   gfx::clearError();
-  drawResponseCurve(curveData(ForecastState{}, 1, 300, 100, false), spec);
+  drawResponseCurve(curveData(ForecastState{}, 1, 300, 100, false), fc);
   EXPECT_EQ(gfx::lastError(), 0);
   gfx::destroyContext(ctx);
 }

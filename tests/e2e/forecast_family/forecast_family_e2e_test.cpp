@@ -137,9 +137,9 @@ TEST_F(ForecastFamilyRun, ForecastsComparisonEngineAndBinomialOnTheLotoHistory) 
   combotests::Expectation full;
   combotests::runExpectation(g, 5, 2, full);
   ForecastState state;
-  auto report = [&](const ForecastSpec& spec) {
-    const BackTestRun run = backTest(h, g, spec, in, state, false);
-    return forecastReport(g, spec, in, run, full.expectation, full.expectationAll);
+  auto report = [&](const ForecastSpec& fc) {
+    const BackTestRun run = backTest(h, g, fc, in, state, false);
+    return forecastReport(g, fc, in, run, full.expectation, full.expectationAll);
   };
   const std::string page2 = report(lateNumbersSpec()), page6 = report(gapOrderSpec());
   const FrequencyRun freq = frequencyBackTest(h, g, start, last, 5, state);

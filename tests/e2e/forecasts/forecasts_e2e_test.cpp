@@ -101,13 +101,13 @@ class ForecastRun : public ::testing::Test {
   TestFolder folder_;
 };
 
-std::string expectedReport(const DrawHistory& h, const GameParams& g, const ForecastSpec& spec,
+std::string expectedReport(const DrawHistory& h, const GameParams& g, const ForecastSpec& fc,
                            const BackTestInput& in) {
   ForecastState state;
-  const BackTestRun run = backTest(h, g, spec, in, state, false);
+  const BackTestRun run = backTest(h, g, fc, in, state, false);
   combotests::Expectation e;
   combotests::runExpectation(g, in.selection, in.extraCount, e);
-  return forecastReport(g, spec, in, run, e.expectation, e.expectationAll);
+  return forecastReport(g, fc, in, run, e.expectation, e.expectationAll);
 }
 
 TEST_F(ForecastRun, SettingsForecastsAndBestPeriodOnTheEuromillionHistory) {
