@@ -17,8 +17,6 @@
 
 namespace numidor {
 
-void sectionNotBuilt(Numidor&) {}
-
 const std::vector<std::string>& menuTitles() {
   static const std::vector<std::string> titles = {
       "B. de données", "Stats.", "Pronos.", "Combinaisons", "Sys. Réducteurs", "Tests de Cb", "Listes"};

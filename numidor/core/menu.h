@@ -1,8 +1,7 @@
 // The menu bar's definition and the dispatch of its 64 choice codes.
 //
 // A choice code is 100 x menu + item, both from 1. Every code leads to one
-// section, which returns to the menu loop when it is done; sections still to
-// be written are wired to sectionNotBuilt so each lands with one line.
+// section, which returns to the menu loop when it is done.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +30,5 @@ const std::vector<MenuEntry>& menuEntries();
 std::vector<std::string> menuDefinition();
 // The section of a code; null for a code without one (and for quitCode).
 Section sectionFor(std::int16_t code);
-
-// A section whose work belongs to a later stage: back to the main screen.
-void sectionNotBuilt(Numidor& n);
 
 }  // namespace numidor

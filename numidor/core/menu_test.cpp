@@ -51,13 +51,5 @@ TEST(Menu, EveryItemOfTheBarHasItsCodeAndEveryCodeOneSection) {
   }
 }
 
-TEST(Menu, TheDatabaseSectionsAreLive) {
-  // The game choices, download, save and deletion never fall back to the
-  // placeholder that returns at once.
-  for (std::int16_t live : {102, 103, 104, 105, 106, 107, 111}) {
-    EXPECT_NE(sectionFor(live), &sectionNotBuilt) << live;
-  }
-}
-
 }  // namespace
 }  // namespace numidor
