@@ -1,5 +1,16 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# FLTK 1.3, found one way for every program that uses it. Debian's FLTK package
+# files name /usr/bin/fluid (a separate package), so find_package(FLTK) is avoided.
+if(NOT TARGET numidor_fltk)
+  find_library(NUMIDOR_FLTK_LIBRARY NAMES fltk REQUIRED)
+  find_path(NUMIDOR_FLTK_INCLUDE_DIR FL/Fl.H REQUIRED)
+  find_package(X11 REQUIRED)
+  add_library(numidor_fltk INTERFACE)
+  target_link_libraries(numidor_fltk INTERFACE ${NUMIDOR_FLTK_LIBRARY} X11::X11)
+  target_include_directories(numidor_fltk SYSTEM INTERFACE ${NUMIDOR_FLTK_INCLUDE_DIR})
+endif()
+
 # A deliverable program: built straight into the program folder.
 function(numidor_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMIDOR_DIST})
