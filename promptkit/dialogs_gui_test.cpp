@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -63,6 +65,8 @@ class PrivateXServer : public ::testing::Environment {
     ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("NUMIDOR_HEADLESS");
+    // Title properties are read back as UTF-8.
+    setlocale(LC_CTYPE, "C.UTF-8");
     // Held for the life of the process: with -terminate the server ends with
     // its last client, so it cannot outlive a test process that dies.
     keeper_ = XOpenDisplay(nullptr);
@@ -178,21 +182,51 @@ class Person {
     return out;
   }
 
+ // The title a window manager shows: _NET_WM_NAME, UTF-8.
+  std::string title(Window w) { return utf8Property(w, "_NET_WM_NAME"); }
+
+  // The old title property WM_NAME (Latin-1 or compound text), as UTF-8.
+  std::string oldTitle(Window w) {
+    XTextProperty property{};
+    std::string text;
+    if (XGetWMName(display_, w, &property) == 0) return text;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && count > 0) {
+      text = list[0];
+    }
+    if (list != nullptr) XFreeStringList(list);
+    XFree(property.value);
+    return text;
+  }
+
  private:
-  Window findWindow(const std::string& title) {
+  std::string utf8Property(Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False,
+                           XInternAtom(display_, "UTF8_STRING", False), &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    return text;
+  }
+
+  Window findWindow(const std::string& wanted) {
     Window root = DefaultRootWindow(display_), parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
       XWindowAttributes attributes{};
-      if (XFetchName(display_, children[i], &name) && name != nullptr) {
-        if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-          found = children[i];
-        }
-        XFree(name);
+      if (title(children[i]) == wanted && XGetWindowAttributes(display_, children[i], &attributes) &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
       }
     }
     if (children != nullptr) XFree(children);
@@ -321,7 +355,12 @@ TEST_F(Dialogs, InputBoxAnswers) {
     const std::string windowTitle = numidor::cp1252ToUtf8(title);
     const std::string typed = withPerson<std::string>(
         [&] { return std::string(inputBox(title.c_str(), "numero de tirage > 30", c.answer)); },
-        [&](Person& p) { play(p, p.waitForWindow(windowTitle), c.steps); });
+        [&](Person& p) {
+          const Window w = p.waitForWindow(windowTitle);
+          // Both title properties say the same, whichever one a window manager reads.
+          EXPECT_EQ(p.oldTitle(w), windowTitle);
+          play(p, w, c.steps);
+        });
     EXPECT_EQ(typed, c.typed) << windowTitle;
   }
 }
@@ -421,19 +460,25 @@ TEST_F(Dialogs, HtmlBoxShowsAResultTable) {
   };
   EXPECT_EQ(hex(at(700, 500)), "dde2b0");
   EXPECT_EQ(hex(at(400, 300)), "dde2b0");
-  // Bordered rows: every row of the table is boxed, so each gives a dark
-  // horizontal line of at least 60 pixels on the left of the page.
-  auto dark = [](std::uint32_t p) { return (p >> 16) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90; };
+  // Bordered rows: every cell of the table is boxed, so each row of cells
+  // gives a ruled line of at least 60 pixels at its top and at its bottom,
+  // and the table's own frame two more; rows drawn over each other would
+  // share their lines.
+  auto ruled = [](std::uint32_t p) {
+    const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF),
+              b = static_cast<int>(p & 0xFF);
+    return std::abs(r - 0xdd) + std::abs(g - 0xe2) + std::abs(b - 0xb0) > 90;
+  };
   int lines = 0;
   for (int y = 5; y < 545; ++y) {
     int run = 0, longest = 0;
     for (int x = 5; x < 500; ++x) {
-      run = dark(at(x, y)) ? run + 1 : 0;
+      run = ruled(at(x, y)) ? run + 1 : 0;
       longest = std::max(longest, run);
     }
     if (longest >= 60) ++lines;
   }
-  EXPECT_GE(lines, 2 * 9) << "caption row, header row, 6 rank rows and the total, each boxed";
+  EXPECT_GE(lines, 2 * 8 + 2) << "header row, 6 rank rows and the total, each boxed, in a frame";
   // The strip under the page holds the button on the window's own background.
   EXPECT_NE(hex(at(20, 580)), "dde2b0");
 }
