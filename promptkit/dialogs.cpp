@@ -111,6 +111,9 @@ GtkWidget* wrappingLabel(const std::string& text, int widest) {
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
   g_object_unref(layout);
+  // The width asked for is the width it takes: a wrapping label would
+  // otherwise ask for its whole text on one line.
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
   gtk_widget_set_size_request(label, std::min(width, widest), -1);
   return label;
 }
