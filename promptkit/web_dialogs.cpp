@@ -43,8 +43,10 @@ WebKitWebView* pageView() {
   return view;
 }
 
+// Where a page box's page stands: loaded, then drawn at least once.
 struct PageLoad {
   bool finished = false;
+  bool drawn = false;
 };
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -52,14 +54,40 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 }
 
 void onEngineGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-  static_cast<PageLoad*>(data)->finished = true;
+  auto* load = static_cast<PageLoad*>(data);
+  load->finished = load->drawn = true;
 }
 
-// Runs until the view has loaded what it was given (or its engine process ended).
-void waitForLoad(WebKitWebView* view, PageLoad& load) {
+void onDrawn(GObject*, GAsyncResult* result, gpointer data) {
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_async_result_get_source_object(result));
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(view, result, nullptr)) {
+    g_object_unref(value);
+  }
+  g_object_unref(view);
+  static_cast<PageLoad*>(data)->drawn = true;
+}
+
+// Loads the page into the view and runs until it is drawn: two animation
+// frames after the load, the engine has sent a picture of the new page.
+void loadAndDraw(WebKitWebView* view, std::string_view pageCp1252) {
+  PageLoad load;
   const gulong changed = g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &load);
   const gulong gone = g_signal_connect(view, "web-process-terminated", G_CALLBACK(onEngineGone), &load);
+  if (pageCp1252.empty()) {
+    webkit_web_view_load_html(view, "", nullptr);
+  } else {
+    GBytes* bytes = g_bytes_new(pageCp1252.data(), pageCp1252.size());
+    webkit_web_view_load_bytes(view, bytes, "text/html", "windows-1252", nullptr);
+    g_bytes_unref(bytes);
+  }
   runUntil(load.finished);
+  if (!load.drawn) {
+    webkit_web_view_call_async_javascript_function(
+        view,
+        "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));",
+        -1, nullptr, nullptr, nullptr, nullptr, onDrawn, &load);
+    runUntil(load.drawn);
+  }
   g_signal_handler_disconnect(view, changed);
   g_signal_handler_disconnect(view, gone);
 }
@@ -85,18 +113,6 @@ void setFlag(GtkButton*, gpointer data) { *static_cast<bool*>(data) = true; }
 int htmlBox(int width, int height, const std::string& title, std::string_view pageCp1252) {
   const BoxSize size = fitToScreen({width, height}, screenSize());
   WebKitWebView* view = pageView();
-  // The page goes to the engine as numidor built it, its charset stated;
-  // the window opens once it is loaded, so no earlier page shows in it.
-  PageLoad load;
-  if (pageCp1252.empty()) {
-    webkit_web_view_load_html(view, "", nullptr);
-  } else {
-    GBytes* bytes = g_bytes_new(pageCp1252.data(), pageCp1252.size());
-    webkit_web_view_load_bytes(view, bytes, "text/html", "windows-1252", nullptr);
-    g_bytes_unref(bytes);
-  }
-  waitForLoad(view, load);
-
   FrameWindow frame;
   openFrame(frame, size.width, size.height, title);
   gtk_widget_set_size_request(GTK_WIDGET(view), size.width, std::max(size.height - 50, 1));
@@ -107,7 +123,12 @@ int htmlBox(int width, int height, const std::string& title, std::string_view pa
   g_signal_connect(close, "clicked", G_CALLBACK(setFlag), &frame.closed);
   // The keyboard goes to the page, so the arrows and Page Down scroll it.
   gtk_widget_grab_focus(GTK_WIDGET(view));
+  // The kept view still holds the last page it drew: it stays unseen until
+  // this page, as numidor built it and with its charset stated, is drawn.
+  gtk_widget_set_opacity(GTK_WIDGET(view), 0.0);
   showWithKeyboard(frame.window);
+  loadAndDraw(view, pageCp1252);
+  gtk_widget_set_opacity(GTK_WIDGET(view), 1.0);
   runUntil(frame.closed);
   g_signal_handler_disconnect(view, sideButtons);
   gtk_container_remove(GTK_CONTAINER(frame.layout), GTK_WIDGET(view));
