@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "promptkit/dialog_rules.h"
 #include "promptkit/dialogs.h"
@@ -54,6 +55,22 @@ std::uint32_t fromRgba(const GdkRGBA& rgba) {
   return channel(rgba.red) | (channel(rgba.green) << 8) | (channel(rgba.blue) << 16);
 }
 
+// Eight greys from black to white, then eight hues in five shades each.
+std::vector<GdkRGBA> basicColours() {
+  std::vector<GdkRGBA> colours;
+  for (int i = 0; i < 8; ++i) colours.push_back({i / 7.0, i / 7.0, i / 7.0, 1.0});
+  const double saturation[] = {0.35, 0.6, 1.0, 1.0, 1.0};
+  const double value[] = {1.0, 1.0, 1.0, 0.7, 0.45};
+  for (int shade = 0; shade < 5; ++shade) {
+    for (int hue = 0; hue < 8; ++hue) {
+      GdkRGBA c{0, 0, 0, 1.0};
+      gtk_hsv_to_rgb(hue / 8.0, saturation[shade], value[shade], &c.red, &c.green, &c.blue);
+      colours.push_back(c);
+    }
+  }
+  return colours;
+}
+
 }  // namespace
 
 int colorBox(int colour) {
@@ -62,10 +79,14 @@ int colorBox(int colour) {
   GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", nullptr);
   GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
-  std::array<GdkRGBA, 16> palette{};
-  for (size_t i = 0; i < palette.size(); ++i) palette[i] = toRgba(customColours[i]);
-  gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, 8,
-                                static_cast<int>(palette.size()), palette.data());
+  // The basic colours, then the custom ones; "+" defines a new colour.
+  const std::vector<GdkRGBA> basic = basicColours();
+  gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, 8, static_cast<int>(basic.size()),
+                                const_cast<GdkRGBA*>(basic.data()));
+  std::array<GdkRGBA, 16> custom{};
+  for (size_t i = 0; i < custom.size(); ++i) custom[i] = toRgba(customColours[i]);
+  gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, 8, static_cast<int>(custom.size()),
+                                custom.data());
   const GdkRGBA start = toRgba(initial);
   gtk_color_chooser_set_rgba(chooser, &start);
   int result = -1;

@@ -2,9 +2,10 @@
 // library's frame, with the buttons in the strip below it.
 //
 // The web engine runs in processes of its own that take about a second to
-// start. One web context and one page view are made at the first page box
-// and kept for the life of the process, so only the first page pays that:
-// every later page box puts the same view into its new window.
+// start, and every new view starts one more. One web context and one page
+// view are made at the first page box and kept for the life of the process,
+// so only the first page pays that: every later page box puts the same view
+// into its new window.
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
