@@ -44,54 +44,61 @@ WebKitWebView* pageView() {
   return view;
 }
 
-// Where a page box's page stands: loaded, then drawn at least once.
-struct PageLoad {
-  bool finished = false;
-  bool drawn = false;
-};
-
-void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_FINISHED) static_cast<PageLoad*>(data)->finished = true;
-}
-
-void onEngineGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-  auto* load = static_cast<PageLoad*>(data);
-  load->finished = load->drawn = true;
-}
-
-void onDrawn(GObject*, GAsyncResult* result, gpointer data) {
-  WebKitWebView* view = WEBKIT_WEB_VIEW(g_async_result_get_source_object(result));
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(view, result, nullptr)) {
-    g_object_unref(value);
+// A page given to the view: the load starts at once (the engine works while
+// the window is being built), drawn() runs until the view has drawn it.
+class PageLoad {
+ public:
+  PageLoad(WebKitWebView* view, std::string_view pageCp1252) : view_(view) {
+    changed_ = g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
+    gone_ = g_signal_connect(view, "web-process-terminated", G_CALLBACK(onEngineGone), this);
+    if (pageCp1252.empty()) {
+      webkit_web_view_load_html(view, "", nullptr);
+    } else {
+      GBytes* bytes = g_bytes_new(pageCp1252.data(), pageCp1252.size());
+      webkit_web_view_load_bytes(view, bytes, "text/html", "windows-1252", nullptr);
+      g_bytes_unref(bytes);
+    }
   }
-  g_object_unref(view);
-  static_cast<PageLoad*>(data)->drawn = true;
-}
-
-// Loads the page into the view and runs until it is drawn: two animation
-// frames after the load, the engine has sent a picture of the new page.
-void loadAndDraw(WebKitWebView* view, std::string_view pageCp1252) {
-  PageLoad load;
-  const gulong changed = g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &load);
-  const gulong gone = g_signal_connect(view, "web-process-terminated", G_CALLBACK(onEngineGone), &load);
-  if (pageCp1252.empty()) {
-    webkit_web_view_load_html(view, "", nullptr);
-  } else {
-    GBytes* bytes = g_bytes_new(pageCp1252.data(), pageCp1252.size());
-    webkit_web_view_load_bytes(view, bytes, "text/html", "windows-1252", nullptr);
-    g_bytes_unref(bytes);
+  ~PageLoad() {
+    g_signal_handler_disconnect(view_, changed_);
+    g_signal_handler_disconnect(view_, gone_);
   }
-  runUntil(load.finished);
-  if (!load.drawn) {
+  PageLoad(const PageLoad&) = delete;
+  PageLoad& operator=(const PageLoad&) = delete;
+
+  // Two animation frames after the load, the engine has sent a picture of
+  // the new page.
+  void drawn() {
+    runUntil(finished_);
+    if (drawn_) return;
     webkit_web_view_call_async_javascript_function(
-        view,
-        "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));",
-        -1, nullptr, nullptr, nullptr, nullptr, onDrawn, &load);
-    runUntil(load.drawn);
+        view_, "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));",
+        -1, nullptr, nullptr, nullptr, nullptr, onFrames, this);
+    runUntil(drawn_);
   }
-  g_signal_handler_disconnect(view, changed);
-  g_signal_handler_disconnect(view, gone);
-}
+
+ private:
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<PageLoad*>(data)->finished_ = true;
+  }
+  static void onEngineGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    auto* load = static_cast<PageLoad*>(data);
+    load->finished_ = load->drawn_ = true;
+  }
+  static void onFrames(GObject* source, GAsyncResult* result, gpointer data) {
+    if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
+                                                                                 nullptr)) {
+      g_object_unref(value);
+    }
+    static_cast<PageLoad*>(data)->drawn_ = true;
+  }
+
+  WebKitWebView* view_;
+  gulong changed_ = 0;
+  gulong gone_ = 0;
+  bool finished_ = false;
+  bool drawn_ = false;
+};
 
 // The side buttons of a mouse step through the view's history, which for the
 // kept view holds the reports of earlier calls: they are not for this box.
@@ -114,6 +121,8 @@ void setFlag(GtkButton*, gpointer data) { *static_cast<bool*>(data) = true; }
 int htmlBox(int width, int height, const std::string& title, std::string_view pageCp1252) {
   const BoxSize size = fitToScreen({width, height}, screenSize());
   WebKitWebView* view = pageView();
+  // The page goes to the engine as numidor built it, its charset stated.
+  PageLoad load(view, pageCp1252);
   FrameWindow frame;
   openFrame(frame, size.width, size.height, title);
   gtk_widget_set_size_request(GTK_WIDGET(view), size.width, std::max(size.height - 50, 1));
@@ -125,10 +134,10 @@ int htmlBox(int width, int height, const std::string& title, std::string_view pa
   // The keyboard goes to the page, so the arrows and Page Down scroll it.
   gtk_widget_grab_focus(GTK_WIDGET(view));
   // The kept view still holds the last page it drew: it stays unseen until
-  // this page, as numidor built it and with its charset stated, is drawn.
+  // this one is drawn.
   gtk_widget_set_opacity(GTK_WIDGET(view), 0.0);
   showWithKeyboard(frame.window);
-  loadAndDraw(view, pageCp1252);
+  load.drawn();
   gtk_widget_set_opacity(GTK_WIDGET(view), 1.0);
   runUntil(frame.closed);
   g_signal_handler_disconnect(view, sideButtons);
