@@ -287,6 +287,8 @@ class Dialogs : public ::testing::Test {
     browserBox = reinterpret_cast<BrowserBoxFn>(entry("BrowserBox"));
     colorBox = reinterpret_cast<ColorBoxFn>(entry("ColorBox"));
     fileOpenBox = reinterpret_cast<FileOpenBoxFn>(entry("FileOpenBox"));
+    fileSaveBox = reinterpret_cast<FileSaveBoxFn>(entry("FileSaveBox"));
+    folderBox = reinterpret_cast<FolderBoxFn>(entry("FolderBox"));
   }
 
   MsgBoxFn msgBox = nullptr;
@@ -296,6 +298,8 @@ class Dialogs : public ::testing::Test {
   BrowserBoxFn browserBox = nullptr;
   ColorBoxFn colorBox = nullptr;
   FileOpenBoxFn fileOpenBox = nullptr;
+  FileSaveBoxFn fileSaveBox = nullptr;
+  FolderBoxFn folderBox = nullptr;
 };
 
 // One step of a person in front of a dialog: keys to press, text to type, or the close box.
@@ -718,6 +722,34 @@ TEST_F(Dialogs, AnotherThreadGetsFailureValues) {
   EXPECT_EQ(typed, "");
   EXPECT_EQ(page, 0);
   EXPECT_EQ(colour, -1);
+}
+
+// The file choosers start in the default file's folder with its name, and
+// give back full paths; the folder chooser gives its folder ending in '/'.
+TEST_F(Dialogs, FileChoosersStartWhereAskedAndGiveFullPaths) {
+  const numidor::TestFolder folder("choosers");
+  const std::string dir = folder.path.string();
+  std::ofstream(folder.path / "liste.txt") << "1 2 3 4 5\r\n";
+  const auto accept = [](const std::string& title) {
+    return [title](Person& p) {
+      const Window w = p.waitForWindow(title);
+      std::this_thread::sleep_for(700ms);  // the folder's files are listed
+      p.keys(w, {"Return"});
+    };
+  };
+  const std::string saved = withPerson<std::string>(
+      [&] { return std::string(fileSaveBox("Enregistrer", (dir + "/nouvelle.txt").c_str(), "Texte|*.txt")); },
+      accept("Enregistrer"));
+  EXPECT_EQ(saved, dir + "/nouvelle.txt");
+  const std::string opened = withPerson<std::string>(
+      [&] {
+        return std::string(fileOpenBox("Ouvrir", (dir + "/liste.txt").c_str(), "Texte|*.txt|Tous|*.*"));
+      },
+      accept("Ouvrir"));
+  EXPECT_EQ(opened, dir + "/liste.txt");
+  const std::string chosen = withPerson<std::string>(
+      [&] { return std::string(folderBox("Dossier", (dir + "/").c_str())); }, accept("Dossier"));
+  EXPECT_EQ(chosen, dir + "/");
 }
 
 TEST_F(Dialogs, ChoosersCancelWithEscape) {
