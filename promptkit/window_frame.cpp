@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
+#include "common/display_mode.h"
 #include "promptkit/dialogs.h"
 
 namespace numidor::dialogs {
@@ -29,10 +29,7 @@ gboolean onCloseRequest(GtkWidget*, GdkEvent*, gpointer data) {
 }  // namespace
 
 bool displayReady() {
-  const char* headless = std::getenv("NUMIDOR_HEADLESS");
-  if (headless != nullptr && std::strcmp(headless, "1") == 0) return false;
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return false;
+  if (displayMode() != DisplayMode::window) return false;
   if (gtkOpen) return gtkThread == std::this_thread::get_id();
   // The caller's number formats must not follow the user's locale.
   gtk_disable_setlocale();

@@ -256,8 +256,7 @@ class Pages : public ::testing::Test {
 
 // A program folder with the real promptkit, starting on `game`.
 struct RealFolder : ProgramFolder {
-  RealFolder(const std::string& name, const std::string& game)
-      : ProgramFolder(name, (std::string(NUMIDOR_DIST_DIR) + "/promptkit.so").c_str()) {
+  RealFolder(const std::string& name, const std::string& game) : ProgramFolder(name, Promptkit::real) {
     write("base.ini", game + "\r\n");
   }
 };
