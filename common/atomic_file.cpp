@@ -93,15 +93,6 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
   return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
-// The rights of the file we replace, or what a plain create gives.
-mode_t modeForReplacement(const std::filesystem::path& target) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 Status createTempFile(const std::filesystem::path& target, char separator, TempFile& temp) {
@@ -112,7 +103,8 @@ Status createTempFile(const std::filesystem::path& target, char separator, TempF
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     const std::string name = stem + randomSuffix();
     const bool watched = watchPath(name);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // The rights a plain create gives; syncTempFile gives those of a file replaced.
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       // Held until the rename, so a cleanup at another program's start
       // does not take it for a leftover.
@@ -141,7 +133,9 @@ Status writeTempFile(TempFile& temp, std::string_view bytes) {
 }
 
 Status syncTempFile(TempFile& temp) {
-  if (::fchmod(temp.fd, modeForReplacement(temp.target)) != 0 || ::fsync(temp.fd) != 0) {
+  struct stat old {};
+  const bool replacing = ::stat(temp.target.c_str(), &old) == 0;
+  if ((replacing && ::fchmod(temp.fd, old.st_mode & 07777) != 0) || ::fsync(temp.fd) != 0) {
     return writeFailure(temp.target, "écriture", errno);
   }
   return okStatus();

@@ -16,6 +16,10 @@ TEST(AtomicFile, ReplacesWholeAndKeepsTheRightsOfTheOldFile) {
   const fs::path p = dir.path / "base.ini";
   ASSERT_TRUE(writeFileAtomic(p, "loto\r\n").ok());
   EXPECT_EQ(readWholeFile(p), "loto\r\n");
+  // A new file gets what a plain create gives.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(p).permissions() & fs::perms::all), 0666 & ~mask);
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(writeFileAtomic(p, std::string("euro\0\r\n", 7)).ok());
   EXPECT_EQ(readWholeFile(p), std::string("euro\0\r\n", 7));
