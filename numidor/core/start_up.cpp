@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/atomic_file.h"
+#include "common/display_mode.h"
 #include "common/program_dir.h"
 #include "numidor/core/conventions.h"
 #include "numidor/core/draw_database.h"
@@ -85,6 +86,10 @@ int startAndRun(Numidor& n) {
 }  // namespace
 
 int runNumidor(const MenuTable& menu) {
+  if (displayMode() == DisplayMode::missing) {
+    std::cerr << noDisplayLine("numidor") << "\n";
+    return 1;
+  }
   // The context is large (the draw tables), so it lives on the heap.
   auto n = std::make_unique<Numidor>();
   n->menu = menu;
