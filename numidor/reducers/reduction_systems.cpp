@@ -116,9 +116,9 @@ std::string reductionPage(const ReductionSystem& system, const std::vector<int>*
   return page;
 }
 
-ReductionBoxes clampReductionBoxes(ReductionBoxes b, bool whileTyping) {
+ReductionBoxes clampReductionBoxes(ReductionBoxes b) {
   const auto value = [](const std::string& t) { return numberValueSingle(t); };
-  if (!whileTyping && value(b.size) < smallestSelection) b.size = "6";
+  if (value(b.size) < smallestSelection) b.size = "6";
   if (value(b.size) > largestSelection) b.size = "30";
   if (value(b.hits) < 2) b.hits = "2";
   if (value(b.hits) > 4) b.hits = "4";
@@ -177,16 +177,20 @@ void writeBack(int dialog, int box, const std::string& before, const std::string
   kit::aKDrawObject(dialog, kit::kNumberBox, box);
 }
 
-void clampDialog(const ReductionDialog& d, bool whileTyping) {
+}  // namespace
+
+void clampReductionDialog(const ReductionDialog& d) {
   ReductionBoxes read;
   read.size = kit::aKGetValue(kit::kNumberBox, d.sizeBox);
   read.hits = kit::aKGetValue(kit::kNumberBox, d.hitsBox);
   read.drawn = kit::aKGetValue(kit::kNumberBox, d.drawnBox);
-  const ReductionBoxes fixed = clampReductionBoxes(read, whileTyping);
+  const ReductionBoxes fixed = clampReductionBoxes(read);
   writeBack(d.dialog, d.sizeBox, read.size, fixed.size);
   writeBack(d.dialog, d.hitsBox, read.hits, fixed.hits);
   writeBack(d.dialog, d.drawnBox, read.drawn, fixed.drawn);
 }
+
+namespace {
 
 void showPage(Numidor& n, const char* title, std::string page) {
   n.htmlText = std::move(page);
@@ -199,10 +203,9 @@ void showPage(Numidor& n, const char* title, std::string page) {
 
 void reductionSystems(Numidor& n) {
   const ReductionDialog d = makeReductionDialog();
-  if (runDialogLoop(d.dialog, d.validate, d.cancel, [&d] { clampDialog(d, true); }) == DialogEnd::cancelled) {
+  if (runDialogLoop(d.dialog, d.validate, d.cancel, [&d] { clampReductionDialog(d); }) == DialogEnd::cancelled) {
     return;
   }
-  clampDialog(d, false);
   pause(n, 1);
   gfx::clear(gfx::rgb(0, 0, 0));
   gfx::setAutoRefresh(true);

@@ -69,11 +69,10 @@ struct ReductionBoxes {
   std::string drawn = "2"; // m
 };
 // The corrections of one dialog pass, in order: N into 6..30, g into 2..4,
-// m takes g's text when g is above it, then m at most 5. While the player
-// types, N below 6 is left alone: it may be the first digit of 10 to 30,
-// which a correction after every key would make impossible to enter; the
-// pass that takes "Valider" corrects it.
-ReductionBoxes clampReductionBoxes(ReductionBoxes boxes, bool whileTyping = false);
+// m takes g's text when g is above it, then m at most 5. The kit hands the
+// dialog only values whose typing is over, so a box is never corrected
+// halfway through its typing.
+ReductionBoxes clampReductionBoxes(ReductionBoxes boxes);
 
 // The dialog "Réglages Systeme Réducteur" and its objects (built over the
 // current screen).
@@ -81,6 +80,8 @@ struct ReductionDialog {
   int dialog = 0, sizeBox = 0, hitsBox = 0, drawnBox = 0, validate = 0, cancel = 0;
 };
 ReductionDialog makeReductionDialog();
+// One pass's corrections of the dialog's boxes, each written back and redrawn.
+void clampReductionDialog(const ReductionDialog& d);
 
 // The picker records of the selection grid: the main layout with one cell
 // per number 1..numberMax and the prompt naming the count to tick.

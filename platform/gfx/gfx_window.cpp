@@ -1,12 +1,20 @@
 // The window presenter: FreeGLUT + GLEW on a thread of its own. It copies the
 // screen image under the drawing lock (so it never shows a primitive half
-// done), uploads it as a texture and shows it about 60 times a second, or only
-// when refresh() asks. It turns window events into the input queues.
+// done), uploads it as a texture and shows it when something was drawn (at
+// most about 60 times a second), or only when refresh() asks. It turns window
+// events into the input queues. Between two of these it sleeps until the X
+// server or the program has something for it, so a window at rest costs no
+// processor time.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <thread>
 
@@ -24,9 +32,10 @@ WindowPresenter* gWindow = nullptr;  // GLUT callbacks carry no user pointer
 
 class WindowPresenter final : public Presenter {
  public:
-  explicit WindowPresenter(Context& c) : ctx_(c) {}
+  explicit WindowPresenter(Context& c) : ctx_(c), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
   bool open(const StartOptions& options) {
+    if (wakeFd_ < 0) return false;
     title_ = options.title;
     std::promise<bool> opened;
     auto result = opened.get_future();
@@ -43,13 +52,16 @@ class WindowPresenter final : public Presenter {
       std::lock_guard lock(mutex_);
       quit_ = true;
     }
-    wake_.notify_all();
-    if (!thread_.joinable()) return;
-    // exit() called on the window thread itself (an X error) cannot wait for it.
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
-    else
+    wake();
+    if (thread_.joinable()) {
+      // exit() called on the window thread itself (an X error) cannot wait for it.
+      if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
+        return;  // the detached thread may still read the wake-up descriptor
+      }
       thread_.join();
+    }
+    if (wakeFd_ >= 0) close(wakeFd_);
   }
 
   void requestFrame() override {
@@ -57,18 +69,26 @@ class WindowPresenter final : public Presenter {
       std::lock_guard lock(mutex_);
       frameWanted_ = true;
     }
-    wake_.notify_all();
+    wake();
   }
 
+  void screenChanged() override { wake(); }
+
   void setTitle(const std::string& title) override {
-    std::lock_guard lock(mutex_);
-    title_ = title;
-    titleDirty_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      title_ = title;
+      titleDirty_ = true;
+    }
+    wake();
   }
 
   void center() override {
-    std::lock_guard lock(mutex_);
-    centerWanted_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      centerWanted_ = true;
+    }
+    wake();
   }
 
   bool headless() const override { return false; }
@@ -139,6 +159,9 @@ class WindowPresenter final : public Presenter {
       requestClose();
     });
     glGenTextures(1, &texture_);
+    // FreeGLUT's own connection, current with the window's context: its
+    // events wake the loop.
+    Display* events = glXGetCurrentDisplay();
     opened.set_value(true);
 
     auto nextAuto = Clock::now();
@@ -154,19 +177,18 @@ class WindowPresenter final : public Presenter {
         frameWanted_ = false;
       }
       checkLostRelease();
-      bool onRequest = ctx_.framesRequested.load() > ctx_.requestsServed.load();
-      auto now = Clock::now();
-      bool autoDue = ctx_.autoRefresh && now >= nextAuto;
-      if (onRequest || autoDue || (wanted && ctx_.autoRefresh)) {
+      const bool onRequest = ctx_.framesRequested.load() > ctx_.requestsServed.load();
+      const auto now = Clock::now();
+      const bool autoDue = ctx_.autoRefresh && (wanted || (changed() && now >= nextAuto));
+      if (onRequest || autoDue) {
         present(true);
         nextAuto = now + kFramePeriod;
       } else if (exposed_) {
         present(false);
       }
       exposed_ = false;
-      std::unique_lock lock(mutex_);
-      // Short sleeps keep the event loop close to the window's events.
-      wake_.wait_for(lock, std::chrono::milliseconds(2), [&] { return quit_ || frameWanted_; });
+      if (events != nullptr && XPending(events) > 0) continue;
+      sleepUntilNeeded(events, nextAuto);
     }
     glDeleteTextures(1, &texture_);
     if (!gone_) glutDestroyWindow(window_);
@@ -175,6 +197,34 @@ class WindowPresenter final : public Presenter {
     XCloseDisplay(display_);
     std::lock_guard lock(ctx_.frameMutex);
     ctx_.frameCv.notify_all();
+  }
+
+  void wake() {
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0 && write(wakeFd_, &one, sizeof one) < 0) {
+      // The counter is full: the loop has wake-ups enough waiting.
+    }
+  }
+
+  // Something drawn, or a new screen, not shown yet.
+  bool changed() const { return ctx_.screenDirty || ctx_.screenGeneration != generation_; }
+
+  // Sleeps until an X event, a wake-up from the program or the next frame
+  // that is due; while a button is down the pointer is looked at now and then
+  // (checkLostRelease).
+  void sleepUntilNeeded(Display* events, Clock::time_point nextAuto) {
+    int timeoutMs = -1;
+    if (ctx_.autoRefresh && changed()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextAuto - Clock::now()).count();
+      timeoutMs = static_cast<int>(std::max<long long>(left, 0));
+    }
+    if (ctx_.framesRequested.load() > ctx_.requestsServed.load()) timeoutMs = 0;
+    if (buttons_ != 0) timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {events != nullptr ? ConnectionNumber(events) : -1, POLLIN, 0}};
+    poll(fds, 2, timeoutMs);
+    std::uint64_t count = 0;
+    while (read(wakeFd_, &count, sizeof count) > 0) {
+    }
   }
 
   // Called with mutex_ held.
@@ -194,6 +244,7 @@ class WindowPresenter final : public Presenter {
   void present(bool fresh) {
     std::uint64_t serving = ctx_.framesRequested.load();
     int w = 0, h = 0;
+    if (fresh) ctx_.presenting = true;
     bool have = fresh && snapshotScreen(frame_, w, h);
     int gen = ctx_.screenGeneration;
     if (have && gen != generation_) {
@@ -246,6 +297,7 @@ class WindowPresenter final : public Presenter {
     glutSwapBuffers();
     glFinish();
     if (!fresh) return;
+    ctx_.presenting = false;
     ctx_.framesPresented++;
     {
       std::lock_guard lock(ctx_.frameMutex);
@@ -342,7 +394,7 @@ class WindowPresenter final : public Presenter {
   Context& ctx_;
   std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  int wakeFd_ = -1;  // written to wake the loop
   bool quit_ = false;
   bool frameWanted_ = false;
   bool titleDirty_ = false;
