@@ -168,6 +168,7 @@ class WindowPresenter final : public Presenter {
     while (!gone_) {
       glutMainLoopEvent();
       if (gone_) break;
+      glutWork_ = false;
       bool wanted;
       {
         std::unique_lock lock(mutex_);
@@ -218,7 +219,8 @@ class WindowPresenter final : public Presenter {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextAuto - Clock::now()).count();
       timeoutMs = static_cast<int>(std::max<long long>(left, 0));
     }
-    if (ctx_.framesRequested.load() > ctx_.requestsServed.load()) timeoutMs = 0;
+    // GLUT carries out a resize, a move or a new title at its next turn.
+    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_) timeoutMs = 0;
     if (buttons_ != 0) timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {events != nullptr ? ConnectionNumber(events) : -1, POLLIN, 0}};
     poll(fds, 2, timeoutMs);
@@ -232,11 +234,13 @@ class WindowPresenter final : public Presenter {
     if (titleDirty_) {
       glutSetWindowTitle(title_.c_str());
       titleDirty_ = false;
+      glutWork_ = true;
     }
     if (centerWanted_) {
       int sw = glutGet(GLUT_SCREEN_WIDTH), sh = glutGet(GLUT_SCREEN_HEIGHT);
       glutPositionWindow(std::max(0, (sw - winW_) / 2), std::max(0, (sh - winH_) / 2));
       centerWanted_ = false;
+      glutWork_ = true;
     }
   }
 
@@ -254,6 +258,7 @@ class WindowPresenter final : public Presenter {
         glutReshapeWindow(w, h);
         winW_ = w;
         winH_ = h;
+        glutWork_ = true;
       }
     }
     glViewport(0, 0, winW_, winH_);
@@ -402,6 +407,7 @@ class WindowPresenter final : public Presenter {
   std::string title_;
   std::atomic<bool> gone_{false};
   bool exposed_ = false;
+  bool glutWork_ = false;  // GLUT has changes of the window to carry out
   Display* display_ = nullptr;
   int window_ = 0;
   int winW_ = 0, winH_ = 0;
