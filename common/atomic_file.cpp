@@ -23,7 +23,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   return std::move(bytes).str();
 }
 
-Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const WrittenFileCheck& check) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -54,6 +54,12 @@ Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes
     const int err = errno;
     ::unlink(pattern.c_str());
     return failure("écriture", err);
+  }
+  if (check) {
+    if (Status checked = check(pattern); !checked) {
+      ::unlink(pattern.c_str());
+      return checked;
+    }
   }
   if (std::rename(pattern.c_str(), path.c_str()) != 0) {
     const int err = errno;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,14 @@ namespace numidor {
 // All bytes of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
-// Replaces (or creates) the file with exactly these bytes.
-Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Checks the temporary file, fully written, before it takes the target's
+// place; a failing Status keeps the old file.
+using WrittenFileCheck = std::function<Status(const std::filesystem::path& temporaryFile)>;
+
+// Replaces (or creates) the file with exactly these bytes. When `check` is
+// given, it is called with the temporary file before the rename; a failure
+// removes the temporary file, leaves the target alone and is returned.
+Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       const WrittenFileCheck& check = {});
 
 }  // namespace numidor
