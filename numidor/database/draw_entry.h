@@ -86,7 +86,7 @@ struct DateDialog {
   int validate = 0, clear = 0, leave = 0;
 };
 inline constexpr const char* dateDialogTitle = "Modification Date tirage";
-inline constexpr const char* newDrawDateTitle = "Jour et date du nouveau tirage";
+inline constexpr const char* newDrawDateTitle = "Date du nouveau tirage";
 DateDialog makeDateDialog(const std::string& title = dateDialogTitle);
 
 // Accepted years of the dialog: from the first Loto year to the current year.
