@@ -197,7 +197,7 @@ TEST_F(Database, SaveAfterALoadThatStoppedEarlyKeepsTheFileAndSaysWhy) {
     fake.calls.clear();
     fake.answers = {"6"};  // Continue? Yes
     loadAtStartUp(*n, gameName(c.game));
-    // Every draw the user enters or changes is still refused.
+    // One draw more, as an entry would add: still refused.
     n->history.drawCount = std::min(n->history.drawCount, euroMergeOffset) + 1;
     fake.calls.clear();
     fake.answers = {"6", "1"};

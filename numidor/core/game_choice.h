@@ -15,9 +15,9 @@ namespace numidor {
 void chooseGame(Numidor& n, Game game);
 
 // How many draws the deletion removes from the end of the history: 1; 2 when
-// the newest is a Loto+Superloto second draw that the files hold as one
-// (it goes with its first draw);
-// 0 when nothing may go (no draw; the Euromillion draws kept in
+// the newest is the second draw the files join to a Loto+Superloto draw
+// from 1766 on (alone, it would be written back after the count); 0 when
+// nothing may go (no draw; the Euromillion draws kept in
 // "tirageseuro2004.csv", draws 1 to 378, and the recent part never empty).
 int drawsToDelete(const DrawHistory& history, const GameParams& game);
 

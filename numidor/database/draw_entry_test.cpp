@@ -460,6 +460,25 @@ class DateDialogTest : public ::testing::Test {
     gfx::postMouseEvent({x, y, 1});
     gfx::postMouseEvent({x, y, 0});
   }
+  // Opens the list and clicks on its item `index` (from 0): the list opens
+  // under its box, one row of 18 pixels an item.
+  static void chooseItem(const kit::Rect& list, int index) {
+    click(list);
+    const int y = list.y2 + 2 + index * 18 + 9;
+    click({list.x1 + 5, y, list.x1 + 5, y});
+  }
+  // Runs the dialog while "Sortir" is clicked a while later: what was queued
+  // before is done first.
+  static std::optional<DateAnswer> runUntilLeft(const DateDialog& d) {
+    const kit::Rect leave = kit::aKObjectRect(kit::kButton, d.leave);
+    std::thread later([leave] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      click(leave);
+    });
+    std::optional<DateAnswer> a = runDateDialog(d, dialogFirstYear, 2030);
+    later.join();
+    return a;
+  }
   // A click on a box makes the next key replace its text.
   static void typeInto(const kit::Rect& r, const std::string& text) {
     click(r);
@@ -502,26 +521,14 @@ TEST_F(DateDialogTest, ValidateWaitsForAWeekday) {
   DateDialog d = makeDateDialog();
   EXPECT_FALSE(kit::aKIsEnabled(kit::kButton, d.validate));
   // "Valider" with no weekday chosen is not taken: the dialog goes on until
-  // "Sortir", clicked a while later.
+  // "Sortir".
   click(kit::aKObjectRect(kit::kButton, d.validate));
-  const kit::Rect leave = kit::aKObjectRect(kit::kButton, d.leave);
-  std::thread later([leave] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(leave);
-  });
-  EXPECT_FALSE(runDateDialog(d, dialogFirstYear, 2030).has_value());
-  later.join();
+  EXPECT_FALSE(runUntilLeft(d).has_value());
 
-  // Chosen from the list, then "Valider".
+  // SAMEDI, the 7th item, chosen from the list, then "Valider".
   kit::aKReset();
   d = makeDateDialog();
-  kit::aKShowDialog(d.dialog);
-  const kit::Rect list = kit::aKObjectRect(kit::kDropDown, d.weekday);
-  click(list);
-  kit::aKDoEvents(d.dialog);
-  // The list opens under its box, one row of 18 pixels an item: SAMEDI is the 7th.
-  const int y = list.y2 + 2 + 6 * 18 + 4;
-  click({list.x1 + 5, y, list.x1 + 5, y});
+  chooseItem(kit::aKObjectRect(kit::kDropDown, d.weekday), 6);
   click(kit::aKObjectRect(kit::kButton, d.validate));
   const std::optional<DateAnswer> a = runDateDialog(d, dialogFirstYear, 2030);
   ASSERT_TRUE(a.has_value());
@@ -536,13 +543,7 @@ TEST_F(DateDialogTest, ClearPutsTheDefaultsBackAndLeaveEndsWithNothing) {
   // Cleared, the weekday is gone again: "Valider" is not taken.
   click(kit::aKObjectRect(kit::kButton, d.clear));
   click(kit::aKObjectRect(kit::kButton, d.validate));
-  const kit::Rect leave = kit::aKObjectRect(kit::kButton, d.leave);
-  std::thread later([leave] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(leave);
-  });
-  EXPECT_FALSE(runDateDialog(d, dialogFirstYear, 2030).has_value());
-  later.join();
+  EXPECT_FALSE(runUntilLeft(d).has_value());
   EXPECT_EQ(kit::aKGetValue(kit::kDropDown, d.weekday), "Choisir le jour");
   EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.day), "1");
   EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.year), "2017");
@@ -567,10 +568,7 @@ TEST_F(DateDialogTest, SectionWritesTheWeekdayAndDateOfTheDraw) {
   const kit::Rect validate = kit::aKObjectRect(kit::kButton, shape.validate);
   const kit::Rect list = kit::aKObjectRect(kit::kDropDown, shape.weekday);
   kit::aKReset();
-  // MARDI, the third item of the list.
-  click(list);
-  const int y = list.y2 + 2 + 2 * 18 + 4;
-  click({list.x1 + 5, y, list.x1 + 5, y});
+  chooseItem(list, 2);  // MARDI
   click(validate);
   fake.answers = {"31", "5", "7"};  // 31 is no draw: asked again
   dateModification(n);
