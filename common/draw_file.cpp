@@ -275,21 +275,45 @@ Status badEuro2004(int count) {
 
 // ---- numidor ----------------------------------------------------------------
 
+namespace {
+
+// numidor's reading of one file; `end`, when given, receives how the bytes
+// end after the records read.
+DrawFileRead readNumidorRecords(std::string bytes, DrawFileKind kind, DrawHistory& history, int firstIndex,
+                                const std::string& fileName, DrawFileEnd* end) {
+  ItemReader reader(std::move(bytes), ItemPolicy::numidor);
+  DrawFileRead read = readRecords<float>(reader, kind, firstIndex, drawCapacity, false, fileName,
+                                         [&](int index, RawRecord<float>&& rec) {
+                                           DrawRecord& d = history.draw(index);
+                                           d.day = std::move(rec.day);
+                                           d.date = std::move(rec.date);
+                                           d.balls = rec.balls;
+                                         });
+  if (end != nullptr) {
+    end->lastNumber = reader.lastNumberText();
+    end->lastNumberClosed = reader.lastNumberClosed();
+    end->onlyBlankLinesAfter = reader.atEnd();
+  }
+  return read;
+}
+
+}  // namespace
+
 DrawFileRead readDrawFile(std::string bytes, DrawFileKind kind, DrawHistory& history, int firstIndex,
                           const std::string& fileName) {
-  ItemReader reader(std::move(bytes), ItemPolicy::numidor);
-  return readRecords<float>(reader, kind, firstIndex, drawCapacity, false, fileName,
-                            [&](int index, RawRecord<float>&& rec) {
-                              DrawRecord& d = history.draw(index);
-                              d.day = std::move(rec.day);
-                              d.date = std::move(rec.date);
-                              d.balls = rec.balls;
-                            });
+  return readNumidorRecords(std::move(bytes), kind, history, firstIndex, fileName, nullptr);
 }
 
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName) {
   DrawFileRead read = readDrawFile(std::move(bytes), kind, history, firstIndex, fileName);
+  count = read.held;
+  return std::move(read.status);
+}
+
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end) {
+  DrawFileRead read = readNumidorRecords(std::move(bytes), kind, history, firstIndex, fileName, &end);
   count = read.held;
   return std::move(read.status);
 }

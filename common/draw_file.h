@@ -116,6 +116,20 @@ DrawFileRead readDrawFile(std::string bytes, DrawFileKind kind, DrawHistory& his
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName);
 
+// What follows the counted records of a draw file (and the second draw the
+// last of them may call for), for a reader that must know the bytes end
+// there: a downloaded body cut inside its last number or followed by an
+// error page still reads as a draw file.
+struct DrawFileEnd {
+  std::string lastNumber;            // the text of the last number read
+  bool lastNumberClosed = false;     // a blank, a comma or a line end followed it
+  bool onlyBlankLinesAfter = false;  // then nothing but blanks and line ends
+};
+
+// readDrawRecords, telling also how the bytes end after the records read.
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end);
+
 // What a save must keep of the file it writes: what that file held on disk
 // when the game was loaded, less the draws deleted by hand since.
 struct SaveBaseline {

@@ -122,9 +122,11 @@ constexpr int fridayItem = 5;  // "DIMANCHE,LUNDI,MARDI,MERCREDI,JEUDI,VENDREDI,
 // Chooses VENDREDI, types the date and validates; frames `name`_empty and
 // `name`_chosen show the dialog before and after.
 std::string fridayIn(const DialogSpots& s, int day, int month, int year, const std::string& name) {
-  return "move 5 5\nframe " + name + "_empty\n" + chooseItem(s.weekday, fridayItem) +
-         typeInto(s.year, std::to_string(year)) + typeInto(s.day, std::to_string(day)) +
-         typeInto(s.month, std::to_string(month)) + "move 5 5\nframe " + name + "_chosen\n" + clickOn(s.validate);
+  // A click on a bare part of the dialog: the frame after it shows the dialog.
+  const std::string bare = clickAt(static_cast<float>(s.weekday.x1 + 2), static_cast<float>(s.weekday.y2 + 20));
+  return bare + "frame " + name + "_empty\n" + chooseItem(s.weekday, fridayItem) + typeInto(s.year, std::to_string(year)) +
+         typeInto(s.day, std::to_string(day)) + typeInto(s.month, std::to_string(month)) + "frame " + name +
+         "_chosen\n" + clickOn(s.validate);
 }
 
 TEST(DataSafety, AnEntryAfterAnOffScheduleWeekdayIsSavedAndReadAtTheNextStart) {
@@ -234,10 +236,7 @@ TEST(DataSafety, ASaveThatWouldNotReadBackLeavesTheOldFile) {
   const std::string before = p.read(superlotoFileName);
 
   const DialogSpots s = dateDialogOn(database::dateDialogTitle, mainScreenWidth, mainScreenHeight);
-  // The dialog's last pass takes the step after "Valider" from the script
-  // (a key would be typed into it): a mouse move comes first.
-  const std::string keys =
-      chooseMenu(1, 10) + chooseItem(s.weekday, 1) + clickOn(s.validate) + "move 600 600\n" + chooseMenu(1, 7);
+  const std::string keys = chooseMenu(1, 10) + chooseItem(s.weekday, 1) + clickOn(s.validate) + chooseMenu(1, 7);
   EXPECT_EQ(p.run(Game::superloto, keys, "InputBox " + std::to_string(t) + "\nMsgBox 7\nMsgBox 6\nMsgBox 1\n"), 0)
       << p.log();
   EXPECT_EQ(p.read(superlotoFileName), before);
