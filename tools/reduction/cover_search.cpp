@@ -181,6 +181,7 @@ void CoverSearch::place(std::size_t bi, int sign) {
 
 void CoverSearch::setUnits(const std::vector<Mask>& reps) {
   std::fill(count_.begin(), count_.end(), 0);
+  std::fill(weight_.begin(), weight_.end(), 1);
   uncov_.clear();
   for (std::size_t r = 0; r < count_.size(); ++r) {
     where_[r] = static_cast<std::int32_t>(r);
@@ -202,6 +203,11 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
   for (std::uint64_t it = 0; it < iterations; ++it, temp *= factor) {
     if (uncov_.empty()) return true;
     if (img_.empty()) return false;
+    // m-sets that stay uncovered weigh more and more: the search leaves
+    // the minima where the same few are always left.
+    if (bumpEvery_ != 0 && it % bumpEvery_ == bumpEvery_ - 1) {
+      for (std::int64_t r : uncov_) ++weight_[static_cast<std::size_t>(r)];
+    }
     const std::int64_t r = uncov_[below(rng, uncov_.size())];
     const Mask t = unrank(r);
     // A block image holding g - 1 numbers of t, drawn uniformly.

@@ -50,6 +50,9 @@ class CoverSearch {
   std::int64_t uncovered() const { return static_cast<std::int64_t>(uncov_.size()); }
   int groupOrder() const { return static_cast<int>(group_.size()); }
 
+  // Every `every` moves (0: never) the uncovered m-sets gain weight.
+  void setBump(std::uint64_t every) { bumpEvery_ = every; }
+
   // Annealing from temperature t0 down to t1 over at most `iterations`
   // moves; stops early once every m-set is covered. True when covered.
   bool anneal(Rng& rng, std::uint64_t iterations, double t0, double t1);
@@ -85,6 +88,7 @@ class CoverSearch {
   int n_, k_, g_, m_;
   Mask all_;
   std::vector<Perm> group_, inverse_;
+  std::uint64_t bumpEvery_ = 0;
   std::vector<Mask> rep_;
   std::vector<Mask> img_;  // unit u, group element j at u * |G| + j
   std::vector<std::int32_t> count_;

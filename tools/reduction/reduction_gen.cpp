@@ -16,7 +16,7 @@
 // every random draw has a fixed seed: the same files in give the same
 // files out. Each file is rewritten as soon as one of its sections shrinks.
 //
-//   reduction_gen <data folder> [effort, default 1] [file names...]
+//   reduction_gen <data folder> [effort, default 1] [file names, or name:N,N,... for some sections]
 // REDUCTION_WORKERS (1 to 3, default 3) sets how many sections run at once.
 #include <algorithm>
 #include <array>
@@ -86,12 +86,13 @@ std::vector<std::vector<Perm>> groupsFor(int n, std::int64_t size) {
     std::vector<Perm> g = closure(n, gens);
     if (static_cast<std::int64_t>(g.size()) * 4 <= size) out.push_back(std::move(g));
   };
-  keep({cycles(n, {n})});
-  keep({cycles(n, {n - 1})});
-  if (n % 2 == 0) keep({cycles(n, {n / 2, n / 2})});
-  if (n % 2 == 1) keep({cycles(n, {(n - 1) / 2, (n - 1) / 2})});
-  if (n % 3 == 0) keep({cycles(n, {n / 3, n / 3, n / 3})});
-  if (n % 3 == 1) keep({cycles(n, {(n - 1) / 3, (n - 1) / 3, (n - 1) / 3})});
+  // Cycles of one length covering all numbers but at most two.
+  for (int length = n; length >= 3; --length) {
+    const int count = n / length;
+    if (n - count * length > 2) continue;
+    keep({cycles(n, std::vector<int>(static_cast<std::size_t>(count), length))});
+  }
+  keep({cycles(n, {n - 2})});
   for (int p : {n, n - 1, n - 2}) {
     if (!isPrime(p) || p < 5) continue;
     for (int r = 2; r < p; ++r) {
@@ -105,22 +106,24 @@ std::vector<std::vector<Perm>> groupsFor(int n, std::int64_t size) {
   return out;
 }
 
-std::vector<Mask> randomUnits(Rng& rng, int n, std::size_t count) {
+std::vector<Mask> randomUnits(Rng& rng, int n, int k, std::size_t count) {
   std::vector<Mask> out;
   while (out.size() < count) {
     Mask b = 0;
-    while (__builtin_popcount(b) < kBlock) b |= Mask(1) << below(rng, static_cast<std::uint64_t>(n));
+    while (__builtin_popcount(b) < k) b |= Mask(1) << below(rng, static_cast<std::uint64_t>(n));
     out.push_back(b);
   }
   return out;
 }
 
-// Drops blocks whose every m-set another block covers too.
+// Drops blocks whose every m-set another block covers too; nothing when
+// the blocks leave an m-set uncovered.
 std::vector<Mask> pruned(std::vector<Mask> blocks, int n, int k, int g, int m) {
   std::sort(blocks.begin(), blocks.end());
   blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
   CoverSearch s(n, k, g, m);
   s.setUnits(blocks);
+  if (s.uncovered() != 0) return {};
   for (std::size_t i = blocks.size(); i-- > 0;) s.removeIfRedundant(i);
   return s.blocks();
 }
@@ -150,8 +153,8 @@ std::vector<Mask> shrink(CoverSearch& s, std::vector<Mask> start, Rng& rng, std:
 }
 
 std::uint64_t seedOf(const Section& sec, int phase) {
-  return 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(((sec.g * 10 + sec.m) * 100 + sec.n) * 100 + phase) +
-         12345;
+  const auto key = static_cast<std::uint64_t>((sec.g * 10 + sec.m) * 100 + sec.n) << 24 | static_cast<std::uint64_t>(phase);
+  return 0x9e3779b97f4a7c15ULL * key + 12345;
 }
 
 // The smallest cover of every g - 1 numbers of 0..n-1 by 4-number blocks
@@ -161,7 +164,7 @@ std::vector<Mask> lowerCover(int n, int g, int m, int effort, const Section& sec
   Rng rng(seedOf(sec, 1));
   CoverSearch s(n, kBlock - 1, g - 1, m - 1);
   const std::int64_t rough = binom(n, g - 1) * 6 / binom(kBlock - 1, g - 1) / 5 + 2;
-  return shrink(s, randomUnits(rng, n, static_cast<std::size_t>(rough)), rng,
+  return shrink(s, randomUnits(rng, n, kBlock - 1, static_cast<std::size_t>(rough)), rng,
                 static_cast<std::uint64_t>(effort) * 300000, 6);
 }
 
@@ -263,26 +266,28 @@ void improve(Progress& progress, const Section& sec, int effort) {
   if (g == 2 && m == 3 && n == 10) return;
   std::vector<Mask> best = initial(progress, g, m, n);
   const auto consider = [&](std::vector<Mask> blocks, const char* how) {
-    if (blocks.empty()) return;
     blocks = pruned(std::move(blocks), n, kBlock, g, m);
-    if (blocks.size() < best.size()) {
+    if (!blocks.empty() && blocks.size() < best.size()) {
       best = blocks;
       offer(progress, sec, best, how);
     }
   };
   if (n < numidor::reduction::largestSelection) consider(projected(initial(progress, g, m, n + 1), n), "projection");
-  if (g == m && n > numidor::reduction::smallestSelection) {
-    std::vector<Mask> joined = finished(progress, g, m, n - 1);
+  if (n > numidor::reduction::smallestSelection) {
+    // For g = m the chain of sizes is worth following within one run.
+    std::vector<Mask> joined = g == m ? finished(progress, g, m, n - 1) : initial(progress, g, m, n - 1);
     for (Mask b : lowerCover(n - 1, g, m, effort, sec)) joined.push_back(b | Mask(1) << (n - 1));
     consider(joined, "one more number");
   }
   const std::uint64_t moves = static_cast<std::uint64_t>(effort) * 300000;
   int phase = 10;
   for (const std::vector<Perm>& group : groupsFor(n, static_cast<std::int64_t>(best.size()))) {
-    Rng rng(seedOf(sec, phase++));
-    CoverSearch s(n, kBlock, g, m, group);
-    const std::size_t units = best.size() / group.size() + 1;
-    consider(shrink(s, randomUnits(rng, n, units), rng, moves / 4, 3), "orbits");
+    for (int round = 0; round < effort; ++round) {
+      Rng rng(seedOf(sec, phase++));
+      CoverSearch s(n, kBlock, g, m, group);
+      const std::size_t units = best.size() / group.size() + 1;
+      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3), "orbits");
+    }
   }
   Rng rng(seedOf(sec, 2));
   CoverSearch s(n, kBlock, g, m);
@@ -307,8 +312,17 @@ int main(int argc, char** argv) {
   for (int g = 2; g <= 4; ++g) {
     for (int m = g; m <= 5; ++m) {
       const std::string name = fileName(g, m);
+      // A file name alone takes all its sections; "name:18,19" only those.
+      std::vector<int> sizes;
       bool wanted = argc <= 3;
-      for (int i = 3; i < argc; ++i) wanted = wanted || name == argv[i];
+      for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, name.size(), name) != 0 || (arg.size() > name.size() && arg[name.size()] != ':')) continue;
+        wanted = true;
+        for (std::size_t at = name.size(); at < arg.size(); at = arg.find(',', at + 1)) {
+          sizes.push_back(std::atoi(arg.c_str() + at + 1));
+        }
+      }
       if (!wanted) continue;
       auto& file = progress.start[{g, m}];
       const numidor::Status st = numidor::reduction::loadReductionFile(progress.folder, g, m, file);
@@ -325,7 +339,7 @@ int main(int argc, char** argv) {
       progress.files[{g, m}] = file;
       if (g == 2 && m == 3) write(progress.folder, g, m, file);
       for (int n = numidor::reduction::smallestSelection; n <= numidor::reduction::largestSelection; ++n) {
-        work.push_back({g, m, n});
+        if (sizes.empty() || std::find(sizes.begin(), sizes.end(), n) != sizes.end()) work.push_back({g, m, n});
       }
     }
   }
@@ -341,7 +355,7 @@ int main(int argc, char** argv) {
     for (std::size_t j = 0; j < work.size(); ++j) {
       if (work[j].g == s.g && work[j].m == s.m && work[j].n == s.n - 1) return done[j] != 0;
     }
-    return true;
+    return true;  // N - 1 is not worked on in this run
   };
   std::vector<std::thread> workers;
   for (int w = 0; w < workerCount; ++w) {
