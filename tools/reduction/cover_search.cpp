@@ -21,7 +21,8 @@ std::int64_t binom(int n, int k) {
 
 Perm identity(int n) {
   Perm p{};
-  for (int i = 0; i < 32; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < n ? i : i);
+  (void)n;  // numbers from n on are fixed like the others
+  for (int i = 0; i < 32; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   return p;
 }
 
@@ -87,7 +88,6 @@ CoverSearch::CoverSearch(int n, int k, int g, int m, std::vector<Perm> group)
   }
   const auto total = static_cast<std::size_t>(binom(n, m));
   count_.assign(total, 0);
-  weight_.assign(total, 1);
   where_.assign(total, -1);
 }
 
@@ -132,9 +132,9 @@ std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
   std::int64_t d = 0;
   forChanged(block, x, y, [&](Mask base) {
     const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
-    if (count_[lost] == 1) d += weight_[lost];
+    if (count_[lost] == 1) ++d;
     const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
-    if (count_[gained] == 0) d -= weight_[gained];
+    if (count_[gained] == 0) --d;
   });
   return d;
 }
@@ -145,12 +145,12 @@ std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
     const std::int64_t lost = rankOf(base | Mask(1) << x);
     if (--count_[static_cast<std::size_t>(lost)] == 0) {
       uncover(lost);
-      d += weight_[static_cast<std::size_t>(lost)];
+      ++d;
     }
     const std::int64_t gained = rankOf(base | Mask(1) << y);
     if (count_[static_cast<std::size_t>(gained)]++ == 0) {
       cover(gained);
-      d -= weight_[static_cast<std::size_t>(gained)];
+      --d;
     }
   });
   img_[bi] ^= Mask(1) << x | Mask(1) << y;
@@ -181,7 +181,6 @@ void CoverSearch::place(std::size_t bi, int sign) {
 
 void CoverSearch::setUnits(const std::vector<Mask>& reps) {
   std::fill(count_.begin(), count_.end(), 0);
-  std::fill(weight_.begin(), weight_.end(), 1);
   uncov_.clear();
   for (std::size_t r = 0; r < count_.size(); ++r) {
     where_[r] = static_cast<std::int32_t>(r);
@@ -203,11 +202,6 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
   for (std::uint64_t it = 0; it < iterations; ++it, temp *= factor) {
     if (uncov_.empty()) return true;
     if (img_.empty()) return false;
-    // m-sets that stay uncovered weigh more and more: the search leaves
-    // the minima where the same few are always left.
-    if (bumpEvery_ != 0 && it % bumpEvery_ == bumpEvery_ - 1) {
-      for (std::int64_t r : uncov_) ++weight_[static_cast<std::size_t>(r)];
-    }
     const std::int64_t r = uncov_[below(rng, uncov_.size())];
     const Mask t = unrank(r);
     // A block image holding g - 1 numbers of t, drawn uniformly.

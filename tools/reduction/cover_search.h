@@ -2,12 +2,11 @@
 // here) such that every m numbers share at least g numbers with a block: a
 // covering design when g = m, a lotto design when g < m.
 //
-// The state is a fixed number of blocks; its cost is the weight of the
+// The state is a fixed number of blocks; its cost is the number of
 // m-sets no block covers. A move takes an uncovered m-set T and a block
 // holding g - 1 numbers of T and swaps one of the block's other numbers
 // for one of T's, so that the block covers T; the move is kept by the
-// Metropolis rule (simulated annealing). Weights of m-sets that stay
-// uncovered grow, which pushes the search out of local minima.
+// Metropolis rule (simulated annealing).
 //
 // Blocks may come in orbits of a permutation group: each unit is one
 // block and all its images, moved together, so a design invariant under
@@ -50,9 +49,6 @@ class CoverSearch {
   std::int64_t uncovered() const { return static_cast<std::int64_t>(uncov_.size()); }
   int groupOrder() const { return static_cast<int>(group_.size()); }
 
-  // Every `every` moves (0: never) the uncovered m-sets gain weight.
-  void setBump(std::uint64_t every) { bumpEvery_ = every; }
-
   // Annealing from temperature t0 down to t1 over at most `iterations`
   // moves; stops early once every m-set is covered. True when covered.
   bool anneal(Rng& rng, std::uint64_t iterations, double t0, double t1);
@@ -88,11 +84,9 @@ class CoverSearch {
   int n_, k_, g_, m_;
   Mask all_;
   std::vector<Perm> group_, inverse_;
-  std::uint64_t bumpEvery_ = 0;
   std::vector<Mask> rep_;
   std::vector<Mask> img_;  // unit u, group element j at u * |G| + j
   std::vector<std::int32_t> count_;
-  std::vector<std::int32_t> weight_;
   std::vector<std::int64_t> uncov_;
   std::vector<std::int32_t> where_;
 };

@@ -214,13 +214,13 @@ void write(const std::filesystem::path& folder, int g, int m, const numidor::red
 }
 
 // Replaces the section when `blocks` is smaller, and rewrites the file.
-void offer(Progress& progress, const Section& sec, const std::vector<Mask>& blocks, const char* how) {
+void offer(Progress& progress, const Section& sec, const std::vector<Mask>& blocks, const std::string& how) {
   std::lock_guard<std::mutex> hold(progress.lock);
   auto& file = progress.files[{sec.g, sec.m}];
   auto& s = file.systems[static_cast<std::size_t>(sec.n)];
   if (blocks.empty() || blocks.size() >= s.combos.size()) return;
   std::fprintf(stderr, "%s N=%d: %zu -> %zu (%s)\n", fileName(sec.g, sec.m).c_str(), sec.n, s.combos.size(),
-               blocks.size(), how);
+               blocks.size(), how.c_str());
   s.combos.clear();
   for (Mask b : blocks) {
     std::array<int, 5> c{};
@@ -265,7 +265,7 @@ void improve(Progress& progress, const Section& sec, int effort) {
   // Section 10 of "2 si 3" is the example of the help page: kept as it is.
   if (g == 2 && m == 3 && n == 10) return;
   std::vector<Mask> best = initial(progress, g, m, n);
-  const auto consider = [&](std::vector<Mask> blocks, const char* how) {
+  const auto consider = [&](std::vector<Mask> blocks, const std::string& how) {
     blocks = pruned(std::move(blocks), n, kBlock, g, m);
     if (!blocks.empty() && blocks.size() < best.size()) {
       best = blocks;
@@ -286,7 +286,8 @@ void improve(Progress& progress, const Section& sec, int effort) {
       Rng rng(seedOf(sec, phase++));
       CoverSearch s(n, kBlock, g, m, group);
       const std::size_t units = best.size() / group.size() + 1;
-      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3), "orbits");
+      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3),
+               "orbits of a group of order " + std::to_string(group.size()));
     }
   }
   Rng rng(seedOf(sec, 2));
