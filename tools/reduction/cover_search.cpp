@@ -153,8 +153,37 @@ std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
       --d;
     }
   });
+  unhold(bi, x);
   img_[bi] ^= Mask(1) << x | Mask(1) << y;
+  hold(bi, y);
   return d;
+}
+
+// The (g-1)-sets of image bi that hold x leave (or join) the index.
+void CoverSearch::unhold(std::size_t bi, int x) {
+  if (g_ < 2) return;
+  forEachSubset(img_[bi] & ~(Mask(1) << x), g_ - 2, [&](Mask s) {
+    auto& list = holders_[static_cast<std::size_t>(rankOf(s | Mask(1) << x))];
+    const auto at = std::find(list.begin(), list.end(), static_cast<std::int32_t>(bi));
+    *at = list.back();
+    list.pop_back();
+  });
+}
+
+void CoverSearch::hold(std::size_t bi, int y) {
+  if (g_ < 2) return;
+  forEachSubset(img_[bi] & ~(Mask(1) << y), g_ - 2, [&](Mask s) {
+    holders_[static_cast<std::size_t>(rankOf(s | Mask(1) << y))].push_back(static_cast<std::int32_t>(bi));
+  });
+}
+
+void CoverSearch::reindex() {
+  holders_.assign(static_cast<std::size_t>(binom(n_, std::max(g_ - 1, 0))), {});
+  for (std::size_t bi = 0; bi < img_.size(); ++bi) {
+    forEachSubset(img_[bi], std::max(g_ - 1, 0), [&](Mask s) {
+      holders_[static_cast<std::size_t>(rankOf(s))].push_back(static_cast<std::int32_t>(bi));
+    });
+  }
 }
 
 std::int64_t CoverSearch::moveUnit(std::size_t u, int x, int y) {
@@ -192,6 +221,7 @@ void CoverSearch::setUnits(const std::vector<Mask>& reps) {
     for (const Perm& p : group_) img_.push_back(apply(p, b));
   }
   for (std::size_t bi = 0; bi < img_.size(); ++bi) place(bi, +1);
+  reindex();
 }
 
 bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t1) {
@@ -204,13 +234,26 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
     if (img_.empty()) return false;
     const std::int64_t r = uncov_[below(rng, uncov_.size())];
     const Mask t = unrank(r);
-    // A block image holding g - 1 numbers of t, drawn uniformly.
-    std::size_t pick = img_.size();
-    std::uint64_t seen = 0;
-    for (std::size_t bi = 0; bi < img_.size(); ++bi) {
-      if (__builtin_popcount(img_[bi] & t) == g_ - 1 && below(rng, ++seen) == 0) pick = bi;
+    // A block image holding g - 1 numbers of t, drawn uniformly: t is
+    // uncovered, so each such image holds exactly one (g-1)-set of t.
+    std::size_t candidates = 0;
+    forEachSubset(t, std::max(g_ - 1, 0),
+                  [&](Mask s) { candidates += holders_[static_cast<std::size_t>(rankOf(s))].size(); });
+    std::size_t pick = 0;
+    if (candidates == 0) {
+      pick = below(rng, img_.size());
+    } else {
+      std::size_t at = below(rng, candidates);
+      forEachSubset(t, std::max(g_ - 1, 0), [&](Mask s) {
+        const auto& list = holders_[static_cast<std::size_t>(rankOf(s))];
+        if (at < list.size()) {
+          pick = static_cast<std::size_t>(list[at]);
+          at = img_.size() * 2;  // found: past every list
+        } else if (at < img_.size()) {
+          at -= list.size();
+        }
+      });
     }
-    if (pick == img_.size()) pick = below(rng, img_.size());
     const Mask b = img_[pick];
     const int xi = __builtin_ctz(nth(b & ~t, below(rng, __builtin_popcount(b & ~t))));
     const int yi = __builtin_ctz(nth(t & ~b, below(rng, __builtin_popcount(t & ~b))));
@@ -266,6 +309,7 @@ void CoverSearch::eraseUnit(std::size_t u) {
   rep_.pop_back();
   for (std::size_t j = 0; j < order; ++j) img_[u * order + j] = img_[last * order + j];
   img_.resize(rep_.size() * order);
+  reindex();
 }
 
 bool CoverSearch::removeIfRedundant(std::size_t u) {

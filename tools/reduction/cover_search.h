@@ -71,6 +71,9 @@ class CoverSearch {
   // Adds (+1) or takes away (-1) the cover of image bi.
   void place(std::size_t bi, int sign);
   void eraseUnit(std::size_t u);
+  void unhold(std::size_t bi, int x);
+  void hold(std::size_t bi, int y);
+  void reindex();
   // m-sets whose cover changes when block bi swaps x out and y in: calls
   // f(base) for each; base | x loses the block, base | y gains it.
   template <typename F>
@@ -89,6 +92,8 @@ class CoverSearch {
   std::vector<std::int32_t> count_;
   std::vector<std::int64_t> uncov_;
   std::vector<std::int32_t> where_;
+  // Per (g-1)-set, the images that hold it.
+  std::vector<std::vector<std::int32_t>> holders_;
 };
 
 }  // namespace reduction

@@ -16,7 +16,7 @@
 // every random draw has a fixed seed: the same files in give the same
 // files out. Each file is rewritten as soon as one of its sections shrinks.
 //
-//   reduction_gen <data folder> [effort, default 1] [file names, or name:N,N,... for some sections]
+//   reduction_gen <data folder> [effort, default 1; 0: the constructions only] [file names, or name:N,N,... for some sections]
 // REDUCTION_WORKERS (1 to 3, default 3) sets how many sections run at once.
 #include <algorithm>
 #include <array>
@@ -260,6 +260,52 @@ std::vector<Mask> projected(const std::vector<Mask>& larger, int n) {
   return out;
 }
 
+// With k = (m - 1) / (g - 1) groups, any m numbers put at least g in one
+// group, so covering every g numbers inside each group is a system: the
+// groups take the best covering systems of their size ("g si g"), a group of
+// g to 5 numbers one block padded with others. Of all ways to cut n into k
+// groups, the one with fewest blocks.
+std::vector<Mask> grouped(const Progress& progress, int g, int m, int n) {
+  const int k = (m - 1) / (g - 1);
+  if (k < 2) return {};
+  const auto blocksFor = [&](int size) -> std::int64_t {
+    if (size < g) return 0;
+    if (size <= kBlock) return 1;
+    return static_cast<std::int64_t>(initial(progress, g, g, size).size());
+  };
+  // Sizes in non-increasing order, the best cut so far.
+  std::vector<int> sizes(static_cast<std::size_t>(k)), best;
+  std::int64_t fewest = -1;
+  const std::function<void(int, int, int, std::int64_t)> cut = [&](int part, int left, int most, std::int64_t count) {
+    if (part == k - 1) {
+      if (left > most) return;
+      sizes[static_cast<std::size_t>(part)] = left;
+      count += blocksFor(left);
+      if (fewest < 0 || count < fewest) fewest = count, best = sizes;
+      return;
+    }
+    for (int size = std::min(left, most); size * (k - part) >= left; --size) {
+      sizes[static_cast<std::size_t>(part)] = size;
+      cut(part + 1, left - size, size, count + blocksFor(size));
+    }
+  };
+  cut(0, n, n, 0);
+  std::vector<Mask> out;
+  int first = 0;
+  for (int size : best) {
+    const Mask group = ((Mask(1) << size) - 1) << first;
+    if (size > kBlock) {
+      for (Mask b : initial(progress, g, g, size)) out.push_back(b << first);
+    } else if (size >= g) {
+      Mask b = group;
+      for (int e = 0; __builtin_popcount(b) < kBlock; ++e) b |= Mask(1) << e;
+      out.push_back(b);
+    }
+    first += size;
+  }
+  return out;
+}
+
 void improve(Progress& progress, const Section& sec, int effort) {
   const auto [g, m, n] = sec;
   // Section 10 of "2 si 3" is the example of the help page: kept as it is.
@@ -273,6 +319,8 @@ void improve(Progress& progress, const Section& sec, int effort) {
     }
   };
   if (n < numidor::reduction::largestSelection) consider(projected(initial(progress, g, m, n + 1), n), "projection");
+  if (g < m) consider(grouped(progress, g, m, n), "groups of numbers");
+  if (effort == 0) return;  // constructions only
   if (n > numidor::reduction::smallestSelection) {
     // For g = m the chain of sizes is worth following within one run.
     std::vector<Mask> joined = g == m ? finished(progress, g, m, n - 1) : initial(progress, g, m, n - 1);
@@ -304,7 +352,7 @@ int main(int argc, char** argv) {
   }
   Progress progress;
   progress.folder = argv[1];
-  const int effort = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  const int effort = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1;
   // At most three cores: the machine is shared.
   const int workerCount = std::getenv("REDUCTION_WORKERS") != nullptr
                               ? std::clamp(std::atoi(std::getenv("REDUCTION_WORKERS")), 1, kWorkers)
@@ -324,13 +372,14 @@ int main(int argc, char** argv) {
           sizes.push_back(std::atoi(arg.c_str() + at + 1));
         }
       }
-      if (!wanted) continue;
+      // Every file is read: the lotto files are built from the covering ones.
       auto& file = progress.start[{g, m}];
       const numidor::Status st = numidor::reduction::loadReductionFile(progress.folder, g, m, file);
       if (!st.ok()) {
         std::fprintf(stderr, "reduction_gen: %s\n", st.message.c_str());
         return 1;
       }
+      if (!wanted) continue;
       if (g == 2 && m == 3) {
         // Section 10 is the example of the help page.
         auto& example = file.systems[10];
