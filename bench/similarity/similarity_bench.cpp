@@ -9,7 +9,7 @@
 #include "common/draw_file.h"
 #include "numidor/combotests/similarity_search.h"
 
-namespace numidor::similarity {
+namespace numidor::combotests {
 namespace {
 
 const DrawHistory& lotoHistory() {
@@ -40,6 +40,6 @@ void wholeHistory(benchmark::State& state) {
 BENCHMARK(wholeHistory)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace numidor::similarity
+}  // namespace numidor::combotests
 
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 #include "common/num_text.h"
 #include "numidor/core/report.h"
 
-namespace numidor {
+namespace numidor::combinations {
 
 namespace {
 
@@ -214,4 +214,4 @@ std::string runFailureText(const std::string& program, const RunResult& run) {
   return "Le programme " + program + " n'a pas pu être lancé.";
 }
 
-}  // namespace numidor
+}  // namespace numidor::combinations

@@ -10,11 +10,11 @@
 
 #include "common/exchange.h"
 #include "common/game.h"
-#include "numidor/combinations/launcher_state.h"
+#include "numidor/core/launcher_state.h"
 #include "numidor/core/state.h"
 #include "platform/process.h"
 
-namespace numidor {
+namespace numidor::combinations {
 
 // The programs the launchers start from the program folder.
 inline constexpr const char* bestcomboProgram = "bestcombo";
@@ -73,4 +73,4 @@ std::string presencePage(int rank, int size, int start, const PresenceResult& re
 // The message for a program that did not end well; empty when it did.
 std::string runFailureText(const std::string& program, const RunResult& run);
 
-}  // namespace numidor
+}  // namespace numidor::combinations

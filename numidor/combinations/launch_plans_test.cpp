@@ -7,7 +7,7 @@
 #include "common/names.h"
 #include "numidor/core/report.h"
 
-namespace numidor {
+namespace numidor::combinations {
 namespace {
 
 const GameParams loto = gameParams(Game::loto);
@@ -262,4 +262,4 @@ TEST(RunFailure, OnlyACleanExitIsSilent) {
 }
 
 }  // namespace
-}  // namespace numidor
+}  // namespace numidor::combinations

@@ -13,9 +13,7 @@
 #include "platform/kit/kit.h"
 #include "platform/process.h"
 
-namespace numidor {
-
-namespace launchers {
+namespace numidor::combinations {
 
 namespace {
 
@@ -152,11 +150,7 @@ PairDialog makePairDialog(int drawCount) {
   return d;
 }
 
-}  // namespace launchers
-
 namespace {
-
-using namespace launchers;
 
 // After "Valider": a pause, a cleared screen, automatic refresh again.
 void leaveDialog(Numidor& n) {
@@ -308,4 +302,4 @@ void presenceLauncher(Numidor& n) {
   htmlBox(n, 600, 600, "Présence au gain combinaison ", n.htmlText);
 }
 
-}  // namespace numidor
+}  // namespace numidor::combinations

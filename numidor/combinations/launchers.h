@@ -7,15 +7,13 @@
 #include "numidor/combinations/launch_plans.h"
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::combinations {
 
 void pairGapLauncher(Numidor& n);     // 311 "Ecarts gains des duos et triplets"
 void gapGainLauncher(Numidor& n);     // 401 " Ecarts-Gains"
 void presenceLauncher(Numidor& n);    // 402 "Présence gains"
 void bestComboLauncher(Numidor& n);   // 403 "Meilleures Combinaisons"
 void lateComboLauncher(Numidor& n);   // 404 "Combinaisons en retard"
-
-namespace launchers {
 
 enum class DialogKind { best, late, gapGain, presence };
 
@@ -55,6 +53,4 @@ inline constexpr const char* gapgainMissingText =
     "Le programme de calcul des Ecarts-Gains (gapgain) n'est pas installé dans le dossier de Numidor : "
     "ce calcul n'est pas disponible.";
 
-}  // namespace launchers
-
-}  // namespace numidor
+}  // namespace numidor::combinations

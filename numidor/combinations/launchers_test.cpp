@@ -17,11 +17,11 @@
 #include "numidor/core/fake_prompt_kit.h"
 #include "platform/kit/kit.h"
 
-namespace numidor {
+namespace numidor::combinations {
 namespace {
 
 namespace fs = std::filesystem;
-using launchers::DialogKind;
+using combinations::DialogKind;
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -50,11 +50,11 @@ TEST_F(DialogTest, GapGainClampsDependOnTheSize) {
       {"", "", "2", "2", "5", "3"},
   };
   for (const Case& c : cases) {
-    const launchers::ComboDialog d = launchers::makeComboDialog(DialogKind::gapGain, 500, LauncherState{});
+    const combinations::ComboDialog d = combinations::makeComboDialog(DialogKind::gapGain, 500, LauncherState{});
     kit::aKSetValue(kit::kNumberBox, d.rank, c.rank);
     kit::aKSetValue(kit::kNumberBox, d.size, c.size);
     kit::aKSetValue(kit::kNumberBox, d.depth, c.depth);
-    launchers::clampComboDialog(DialogKind::gapGain, d);
+    combinations::clampComboDialog(DialogKind::gapGain, d);
     EXPECT_EQ(value(d.rank), c.wantRank) << c.rank << "/" << c.size << "/" << c.depth;
     EXPECT_EQ(value(d.size), c.wantSize) << c.rank << "/" << c.size << "/" << c.depth;
     EXPECT_EQ(value(d.depth), c.wantDepth) << c.rank << "/" << c.size << "/" << c.depth;
@@ -76,19 +76,19 @@ TEST_F(DialogTest, InitialValuesAndBoundsOfTheOtherDialogs) {
       {DialogKind::gapGain, "5", "1", " 4", "3"},  // the gap-gain bound keeps its blank
   };
   for (const Case& c : cases) {
-    const launchers::ComboDialog d = launchers::makeComboDialog(c.kind, 500, memory);
+    const combinations::ComboDialog d = combinations::makeComboDialog(c.kind, 500, memory);
     EXPECT_EQ(value(d.rank), "2");
     EXPECT_EQ(value(d.size), c.size);
     EXPECT_EQ(value(d.depth), c.depth);
     EXPECT_EQ(d.end != 0, c.kind == DialogKind::best || c.kind == DialogKind::late);
     kit::aKSetValue(kit::kNumberBox, d.rank, "9");
     kit::aKSetValue(kit::kNumberBox, d.depth, "9");
-    launchers::clampComboDialog(c.kind, d);
+    combinations::clampComboDialog(c.kind, d);
     EXPECT_EQ(value(d.rank), c.rankMax);
     EXPECT_EQ(value(d.depth), c.depthMax);
     // An empty size box comes back as its lower bound.
     kit::aKSetValue(kit::kNumberBox, d.size, "");
-    launchers::clampComboDialog(c.kind, d);
+    combinations::clampComboDialog(c.kind, d);
     EXPECT_EQ(value(d.size), "5");
   }
 }
@@ -137,12 +137,12 @@ class Launchers : public ::testing::Test {
   // same place.
   void validateCombo(DialogKind kind, int screenWidth, int screenHeight) {
     gfx::openScreen(screenWidth, screenHeight);
-    const launchers::ComboDialog d = launchers::makeComboDialog(kind, n->history.drawCount, n->launchers);
+    const combinations::ComboDialog d = combinations::makeComboDialog(kind, n->history.drawCount, n->launchers);
     click(kit::kButton, d.validate);
   }
   void pairs(int choice) {
     gfx::openScreen(1200, 620);
-    const launchers::PairDialog d = launchers::makePairDialog(n->history.drawCount);
+    const combinations::PairDialog d = combinations::makePairDialog(n->history.drawCount);
     click(kit::kRadioButton, d.choices[choice - 1]);
     click(kit::kButton, d.validate);
   }
@@ -275,7 +275,7 @@ TEST_F(Launchers, GapGainNeedsItsProgram) {
   fake.answers = {"1"};
   gapGainLauncher(*n);
   ASSERT_EQ(fake.calls.size(), 1u);
-  EXPECT_EQ(fake.calls[0].text, launchers::gapgainMissingText);
+  EXPECT_EQ(fake.calls[0].text, combinations::gapgainMissingText);
   EXPECT_FALSE(fs::exists(folder_.path / "Varpass"));
 }
 
@@ -315,4 +315,4 @@ TEST_F(Launchers, PairsSendTheChoiceAndNameTheList) {
 }
 
 }  // namespace
-}  // namespace numidor
+}  // namespace numidor::combinations

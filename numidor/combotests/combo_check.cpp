@@ -7,9 +7,7 @@
 #include "numidor/core/conventions.h"
 #include "numidor/core/report.h"
 
-namespace numidor {
-
-namespace combotests {
+namespace numidor::combotests {
 
 std::string combinationTestPage(const DrawHistory& history, const GameParams& game,
                                 const PlayedCombo& combo, int first, int last) {
@@ -64,8 +62,6 @@ void runCombinationTest(Numidor& n, const PlayedCombo& combo) {
   n.htmlText.clear();
 }
 
-}  // namespace combotests
-
 void combinationTest(Numidor& n) {
   using namespace combotests;
   const int numberMax = toInt(n.game.numberMax);
@@ -89,4 +85,4 @@ void combinationTest(Numidor& n) {
   runCombinationTest(n, combo);
 }
 
-}  // namespace numidor
+}  // namespace numidor::combotests

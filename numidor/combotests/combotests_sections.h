@@ -5,10 +5,10 @@
 
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::combotests {
 
 void combinationTest(Numidor& n);  // 601 "Combinaison à tester"
 void gapTest(Numidor& n);          // 602 "Test de Cb à partir des écarts"
 void groupTest(Numidor& n);        // 603 "Test groupe de combinaison"
 
-}  // namespace numidor
+}  // namespace numidor::combotests

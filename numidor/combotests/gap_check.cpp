@@ -8,9 +8,7 @@
 #include "numidor/combotests/test_questions.h"
 #include "numidor/core/conventions.h"
 
-namespace numidor {
-
-namespace combotests {
+namespace numidor::combotests {
 
 namespace {
 
@@ -166,8 +164,6 @@ void runGapTest(Numidor& n, const std::vector<int>& chosenGaps) {
   n.htmlText.clear();
 }
 
-}  // namespace combotests
-
 void gapTest(Numidor& n) {
   using namespace combotests;
   PickerRecords& p = n.picker;
@@ -181,4 +177,4 @@ void gapTest(Numidor& n) {
   runGapTest(n, chosenGaps);
 }
 
-}  // namespace numidor
+}  // namespace numidor::combotests

@@ -7,9 +7,7 @@
 #include "numidor/combotests/test_questions.h"
 #include "numidor/core/conventions.h"
 
-namespace numidor {
-
-namespace combotests {
+namespace numidor::combotests {
 
 namespace {
 
@@ -131,8 +129,6 @@ std::string groupSummaryPage(const DrawHistory& history, const GroupRun& run) {
   return p;
 }
 
-}  // namespace combotests
-
 void groupTest(Numidor& n) {
   using namespace combotests;
   const int count = n.history.drawCount;
@@ -198,4 +194,4 @@ void groupTest(Numidor& n) {
   n.htmlText.clear();
 }
 
-}  // namespace numidor
+}  // namespace numidor::combotests

@@ -12,7 +12,7 @@
 #include "numidor/widgets/pie.h"
 #include "platform/gfx/gfx.h"
 
-namespace numidor::similarity {
+namespace numidor::combotests {
 
 std::vector<SimilarPair> findSimilarPairs(const DrawHistory& h, int start, int end, int wanted,
                                           const Progress& progress) {
@@ -81,12 +81,7 @@ std::string similarityPage(const std::vector<SimilarPair>& pairs, int start, int
   return page;
 }
 
-}  // namespace numidor::similarity
-
-namespace numidor {
-
 void similaritySearch(Numidor& n) {
-  using namespace similarity;
   const float count = static_cast<float>(n.history.drawCount);
   NumberQuestion first;
   first.title = "intervalle de calcul souhaite ? ";
@@ -137,4 +132,4 @@ void similaritySearch(Numidor& n) {
   n.htmlText.clear();
 }
 
-}  // namespace numidor
+}  // namespace numidor::combotests

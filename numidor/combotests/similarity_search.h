@@ -11,11 +11,9 @@
 #include "common/draw_file.h"
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::combotests {
 
 void similaritySearch(Numidor& n);  // 604 "Recherche de similitudes entre tirages"
-
-namespace similarity {
 
 // The search stops once this many pairs are stored.
 inline constexpr int pairCap = 2000;
@@ -38,6 +36,4 @@ std::vector<SimilarPair> findSimilarPairs(const DrawHistory& h, int start, int e
 
 // The report page of a list shorter than tooLong.
 std::string similarityPage(const std::vector<SimilarPair>& pairs, int start, int end);
-
-}  // namespace similarity
-}  // namespace numidor
+}  // namespace numidor::combotests

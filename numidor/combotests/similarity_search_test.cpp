@@ -9,7 +9,7 @@
 #include "numidor/core/fake_prompt_kit.h"
 #include "numidor/stats/stats_test_support.h"
 
-namespace numidor::similarity {
+namespace numidor::combotests {
 namespace {
 
 using stats::testing::historyOf;
@@ -192,4 +192,4 @@ TEST_F(SimilaritySection, HistoryWithoutTwoDrawsLeadsBackOnAnEmptyAnswer) {
 }
 
 }  // namespace
-}  // namespace numidor::similarity
+}  // namespace numidor::combotests

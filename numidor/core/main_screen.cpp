@@ -56,7 +56,7 @@ std::int16_t waitForMenuChoice(Numidor& n) {
   while (true) {
     const std::int16_t code = menuCheck(n.menuBar, -1);
     n.menuChoice = code;
-    if (code == quitCode || (code != 0 && sectionFor(code) != nullptr)) return code;
+    if (code == quitCode || (code != 0 && sectionFor(n.menu, code) != nullptr)) return code;
     // Nothing chosen: sleep until the next mouse or key event.
     gfx::waitForInput(250);
   }
@@ -67,7 +67,7 @@ void menuLoop(Numidor& n) {
     mainScreen(n);
     const std::int16_t code = waitForMenuChoice(n);
     if (code == quitCode) return;
-    sectionFor(code)(n);
+    sectionFor(n.menu, code)(n);
   }
 }
 

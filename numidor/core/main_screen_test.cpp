@@ -30,6 +30,7 @@ class MainScreen : public ::testing::Test {
     n->instantWaits = true;
     n->game = gameParams(Game::euro);
     gfx::openScreen(1040, 580);
+    n->menu = {{"B. de données"}, {{quitCode, "Sortie de Numidor", nullptr}}};
     buildMenuBar(*n);
   }
   void TearDown() override { gfx::destroyContext(nullptr); }

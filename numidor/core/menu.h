@@ -1,4 +1,6 @@
-// The menu bar's definition and the dispatch of its 64 choice codes.
+// The menu bar's definition and the dispatch of its choice codes, read from
+// a table that the program hands to the menu loop (the sections sit above
+// this layer).
 //
 // A choice code is 100 x menu + item, both from 1. Every code leads to one
 // section, which returns to the menu loop when it is done.
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "numidor/core/state.h"
-
 namespace numidor {
 
+struct Numidor;
 using Section = void (*)(Numidor&);
 
 struct MenuEntry {
@@ -20,15 +21,16 @@ struct MenuEntry {
   Section section;
 };
 
+struct MenuTable {
+  std::vector<std::string> titles;  // the menu titles, in bar order
+  std::vector<MenuEntry> entries;   // every item, in increasing code order
+};
+
 inline constexpr std::int16_t quitCode = 112;  // "Sortie de Numidor"
 
-// The seven menu titles, in bar order.
-const std::vector<std::string>& menuTitles();
-// Every item with its code and section, in increasing code order.
-const std::vector<MenuEntry>& menuEntries();
 // The texts menuBuild reads: per menu its title, its items, "*"; then "!".
-std::vector<std::string> menuDefinition();
+std::vector<std::string> menuDefinition(const MenuTable& table);
 // The section of a code; null for a code without one (and for quitCode).
-Section sectionFor(std::int16_t code);
+Section sectionFor(const MenuTable& table, std::int16_t code);
 
 }  // namespace numidor

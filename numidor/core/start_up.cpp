@@ -10,7 +10,6 @@
 #include "numidor/core/conventions.h"
 #include "numidor/core/draw_database.h"
 #include "numidor/core/main_screen.h"
-#include "numidor/core/menu.h"
 #include "numidor/core/report.h"
 
 namespace numidor {
@@ -24,7 +23,7 @@ void buildMenuBar(Numidor& n) {
   menuSetStyle(bar, 0, -1, -1, -1);
   menuSetDropMargin(bar, 10);
   menuSetTextPadding(bar, 30);
-  bar.menuDefinitions = menuDefinition();
+  bar.menuDefinitions = menuDefinition(n.menu);
   bar.definitionPos = 0;
   menuBuild(bar);
 }
@@ -80,9 +79,10 @@ int startAndRun(Numidor& n) {
 
 }  // namespace
 
-int runNumidor() {
+int runNumidor(const MenuTable& menu) {
   // The context is large (the draw tables), so it lives on the heap.
   auto n = std::make_unique<Numidor>();
+  n->menu = menu;
   int code = 0;
   try {
     code = startAndRun(*n);

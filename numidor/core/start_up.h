@@ -12,8 +12,8 @@ inline constexpr const char* windowTitle = "Numidor_R052  By  Tolbarn";
 // Configures and builds the menu bar on the current screen.
 void buildMenuBar(Numidor& n);
 
-// The whole program; its exit code. A missing promptkit or entry prints
+// The whole program with its menu; its exit code. A missing promptkit or entry prints
 // "Critical Error" and its text on standard error and gives 1.
-int runNumidor();
+int runNumidor(const MenuTable& menu);
 
 }  // namespace numidor

@@ -17,10 +17,11 @@
 
 #include "common/draw_file.h"
 #include "common/game.h"
-#include "numidor/combinations/launcher_state.h"
+#include "numidor/core/launcher_state.h"
+#include "numidor/core/menu.h"
 #include "numidor/core/prompt_kit.h"
-#include "numidor/forecasts/forecast_selection_state.h"
-#include "numidor/forecasts/forecast_state.h"
+#include "numidor/core/selection_preferences.h"
+#include "numidor/core/forecast_state.h"
 #include "numidor/widgets/grid_picker.h"
 #include "numidor/widgets/menu_bar.h"
 #include "platform/gfx/gfx.h"
@@ -48,8 +49,8 @@ struct Numidor {
   float forecastSet = 0;  // the forecast settings were validated since the last game change
   OptimTable optimTableA{};  // Euromillion look-backs
   OptimTable optimTableB{};  // Loto look-backs
-  forecasts::ForecastState forecast;  // forecast settings and result slots
-  forecasts::SelectionPreferences selectionPreferences;  // the selection forecast's last preferences
+  ForecastState forecast;  // forecast settings and result slots
+  SelectionPreferences selectionPreferences;  // the selection forecast's last preferences
   LauncherState launchers;   // the calculator launchers' memory
 
   std::string htmlText;   // the page being built
@@ -60,6 +61,7 @@ struct Numidor {
   float intervalEnd = 0;
   std::int16_t menuChoice = 0;
 
+  MenuTable menu;  // the items of the bar and their sections
   MenuBar menuBar;
   PickerRecords picker;
   gfx::ImageId mainScreenCopy = 0;

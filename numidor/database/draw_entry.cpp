@@ -16,9 +16,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"
 
-namespace numidor {
-
-namespace database {
+namespace numidor::database {
 
 namespace {
 
@@ -365,14 +363,11 @@ std::optional<DateAnswer> runDateDialog(const DateDialog& d, int firstYear, int 
                     kit::aKGetValue(kit::kNumberBox, d.month), kit::aKGetValue(kit::kNumberBox, d.year)};
 }
 
-}  // namespace database
-
 void manualEntry(Numidor& n) { database::runManualEntry(n, database::realGridHooks()); }
 
 void drawModification(Numidor& n) { database::runDrawModification(n, database::realGridHooks()); }
 
 void dateModification(Numidor& n) {
-  using namespace database;
   while (true) {
     NumberQuestion q;
     q.title = padded("Tirage à modifier", 79);
@@ -394,4 +389,4 @@ void dateModification(Numidor& n) {
   }
 }
 
-}  // namespace numidor
+}  // namespace numidor::database

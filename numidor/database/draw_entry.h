@@ -16,13 +16,11 @@
 #include "common/game.h"
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::database {
 
 void manualEntry(Numidor& n);        // 108 "Mise à jour manuelle"
 void drawModification(Numidor& n);   // 109 "Modification d'un tirage existant"
 void dateModification(Numidor& n);   // 110 "Modification DATE d'un tirage existant"
-
-namespace database {
 
 struct GridHooks {
   std::function<void(PickerRecords&)> screen;            // the grid screen
@@ -84,6 +82,4 @@ int dialogLastYear();
 // control (nothing; the dialog is closed).
 std::optional<DateAnswer> runDateDialog(const DateDialog& d, int firstYear, int lastYear);
 
-}  // namespace database
-
-}  // namespace numidor
+}  // namespace numidor::database

@@ -36,7 +36,6 @@ SearchDialog makeSearchDialog(int drawCount) {
   return d;
 }
 
-
 PeriodRow periodRow(const combotests::RankTally& tally, const GameParams& game, int period, int rangeStart,
                     int rangeEnd) {
   const auto row = [&tally](int i) { return tally.counts[static_cast<std::size_t>(i)]; };

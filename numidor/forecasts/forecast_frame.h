@@ -21,7 +21,7 @@
 #include "common/game.h"
 #include "numidor/combotests/prize_rank.h"
 #include "numidor/core/state.h"
-#include "numidor/forecasts/forecast_state.h"
+#include "numidor/core/forecast_state.h"
 
 namespace numidor::forecasts {
 

@@ -15,7 +15,7 @@
 #include "common/draw_file.h"
 #include "common/game.h"
 #include "numidor/core/state.h"
-#include "numidor/forecasts/forecast_state.h"
+#include "numidor/core/forecast_state.h"
 #include "numidor/forecasts/response_curve.h"
 
 namespace numidor::forecasts {

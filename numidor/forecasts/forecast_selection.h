@@ -14,8 +14,8 @@
 #include "common/draw_file.h"
 #include "common/game.h"
 #include "numidor/core/state.h"
-#include "numidor/forecasts/forecast_selection_state.h"
-#include "numidor/forecasts/forecast_state.h"
+#include "numidor/core/selection_preferences.h"
+#include "numidor/core/forecast_state.h"
 
 namespace numidor::forecasts {
 

@@ -10,7 +10,7 @@
 
 #include "numidor/core/state.h"
 #include "numidor/forecasts/forecast_frame.h"
-#include "numidor/forecasts/forecast_state.h"
+#include "numidor/core/forecast_state.h"
 
 namespace numidor::forecasts {
 

@@ -6,7 +6,7 @@
 #include "numidor/core/conventions.h"
 #include "numidor/core/report.h"
 
-namespace numidor {
+namespace numidor::help {
 
 namespace {
 
@@ -271,4 +271,4 @@ void reducerHelp(Numidor& n) { showHelp(n, HelpTopic::reducers); }
 void comboTestHelp(Numidor& n) { showHelp(n, HelpTopic::comboTests); }
 void listHelp(Numidor& n) { showHelp(n, HelpTopic::lists); }
 
-}  // namespace numidor
+}  // namespace numidor::help

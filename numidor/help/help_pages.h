@@ -6,7 +6,7 @@
 
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::help {
 
 enum class HelpTopic { database, stats, forecasts, reducers, comboTests, lists };
 
@@ -24,4 +24,4 @@ void reducerHelp(Numidor& n);     // 501 "Aide"
 void comboTestHelp(Numidor& n);   // 605 "Aide"
 void listHelp(Numidor& n);        // 701 "Aide"
 
-}  // namespace numidor
+}  // namespace numidor::help

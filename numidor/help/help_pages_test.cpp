@@ -6,7 +6,7 @@
 #include "numidor/core/fake_prompt_kit.h"
 #include "numidor/core/report.h"
 
-namespace numidor {
+namespace numidor::help {
 namespace {
 
 struct Case {
@@ -87,4 +87,4 @@ TEST(HelpPages, ListsAreQuotedInOrderAndTheStatisticsPageHoldsNothingElse) {
 }
 
 }  // namespace
-}  // namespace numidor
+}  // namespace numidor::help

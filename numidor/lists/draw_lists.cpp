@@ -9,9 +9,7 @@
 #include "numidor/widgets/pie.h"
 #include "platform/gfx/gfx.h"
 
-namespace numidor {
-
-namespace lists {
+namespace numidor::lists {
 
 namespace {
 
@@ -255,8 +253,6 @@ std::string outputTablePage(const DrawHistory& h, const GameParams& g, const std
   return p;
 }
 
-}  // namespace lists
-
 namespace {
 
 void showPage(Numidor& n, int width, int height, const char* title, std::string page) {
@@ -307,4 +303,4 @@ void outputTable(Numidor& n) {
   showPage(n, 1400, 800, "Tableau des Sorties", std::move(page));
 }
 
-}  // namespace numidor
+}  // namespace numidor::lists

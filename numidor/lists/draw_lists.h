@@ -13,15 +13,13 @@
 #include "common/game.h"
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::lists {
 
 void drawShow(Numidor& n);     // 702 "Affichage d'un tirage"
 void drawList(Numidor& n);     // 703 "liste  des tirages"
 void gapList(Numidor& n);      // 704 "Liste des écarts sortis"
 void rankList(Numidor& n);     // 705 "Liste des classements sortis"
 void outputTable(Numidor& n);  // 706 "Tableau des sorties"
-
-namespace lists {
 
 // Draws shown by the table of outputs.
 inline constexpr int outputTableDraws = 200;
@@ -54,6 +52,4 @@ int outputTableStart(int drawCount);
 std::string outputTablePage(const DrawHistory& h, const GameParams& g,
                             const std::function<void(float)>& progress = {});
 
-}  // namespace lists
-
-}  // namespace numidor
+}  // namespace numidor::lists

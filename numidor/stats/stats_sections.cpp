@@ -15,11 +15,9 @@
 #include "numidor/stats/pair_tables.h"
 #include "numidor/stats/stats_common.h"
 
-namespace numidor {
+namespace numidor::stats {
 
 namespace {
-
-using namespace stats;
 
 // A history shorter than a statistic's window is refused with a message,
 // rather than read before draw 1.
@@ -230,4 +228,4 @@ void sympathyTable(Numidor& n) {
   showPage(n, "Tableau des Sympathies", sympathyPage(n.history, n.game, *ref));
 }
 
-}  // namespace numidor
+}  // namespace numidor::stats

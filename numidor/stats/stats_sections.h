@@ -5,7 +5,7 @@
 
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::stats {
 
 void septaineStats(Numidor& n);       // 202 "Septaines"
 void dizaineStats(Numidor& n);        // 203 "Dizaines"
@@ -19,8 +19,6 @@ void outingCycles(Numidor& n);        // 217 "Cycles de sorties"
 void announceTable(Numidor& n);       // 218 "Tableau des Annoncés"
 void sympathyTable(Numidor& n);       // 219 "Tableau des Sympathies"
 
-namespace stats {
-
 // Fewest draws the windowed statistics need, and the gap curve.
 inline constexpr int windowDraws = 30;
 inline constexpr int curveDraws = 100;
@@ -29,6 +27,4 @@ inline constexpr int curveDraws = 100;
 inline constexpr const char* tooShortText =
     "Il n'y a pas assez de tirages pour cette statistique : il en faut au moins ";
 
-}  // namespace stats
-
-}  // namespace numidor
+}  // namespace numidor::stats

@@ -14,7 +14,7 @@
 #include "numidor/stats/stats_test_support.h"
 #include "platform/gfx/gfx.h"
 
-namespace numidor {
+namespace numidor::stats {
 namespace {
 
 using stats::testing::contains;
@@ -232,4 +232,4 @@ TEST_F(Sections, OutingIntervalQuestions) {
 }
 
 }  // namespace
-}  // namespace numidor
+}  // namespace numidor::stats

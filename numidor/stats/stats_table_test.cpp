@@ -7,7 +7,7 @@
 
 #include "common/synthetic_draws.h"
 #include "numidor/core/fake_prompt_kit.h"
-#include "numidor/stats/stats_sections2.h"
+#include "numidor/stats/study_sections.h"
 #include "numidor/stats/stats_test_support.h"
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"

@@ -18,7 +18,7 @@
 namespace numidor::e2e {
 namespace {
 
-using launchers::DialogKind;
+using combinations::DialogKind;
 
 const std::string welcomeCall = R"(HtmlBox 800 600 "Autour de Numidor..." promptkit-page-0001.html -> 1)";
 const std::string openingCall = R"(HtmlBox 400 400 "Ouverture..." promptkit-page-0002.html -> 1)";
@@ -63,7 +63,7 @@ ComboRects comboRects(DialogKind kind, int width, int height) {
   gfx::Context* ctx = gfx::createContext();
   gfx::openScreen(width, height);
   kit::aKReset();
-  const launchers::ComboDialog d = launchers::makeComboDialog(kind, 0, LauncherState{});
+  const combinations::ComboDialog d = combinations::makeComboDialog(kind, 0, LauncherState{});
   ComboRects r{kit::aKObjectRect(kit::kTextBox, d.start),    kit::aKObjectRect(kit::kTextBox, d.end),
                kit::aKObjectRect(kit::kNumberBox, d.rank),   kit::aKObjectRect(kit::kNumberBox, d.size),
                kit::aKObjectRect(kit::kNumberBox, d.depth),  kit::aKObjectRect(kit::kButton, d.validate)};
@@ -80,7 +80,7 @@ PairRects pairRects() {
   gfx::Context* ctx = gfx::createContext();
   gfx::openScreen(1200, 620);
   kit::aKReset();
-  const launchers::PairDialog d = launchers::makePairDialog(0);
+  const combinations::PairDialog d = combinations::makePairDialog(0);
   PairRects r{kit::aKObjectRect(kit::kTextBox, d.start), kit::aKObjectRect(kit::kRadioButton, d.choices[2]),
               kit::aKObjectRect(kit::kButton, d.validate)};
   kit::aKReset();
@@ -186,7 +186,7 @@ TEST_F(CombinationsRun, PresencePairsAndTheMissingGapGain) {
   p.answers({"MsgBox 1"});
   ASSERT_EQ(p.run(), 0) << p.read("stderr.txt");
 
-  const std::string missing = launchers::gapgainMissingText;
+  const std::string missing = combinations::gapgainMissingText;
   EXPECT_EQ(p.calls(), (std::vector<std::string>{
                            welcomeCall, openingCall,
                            R"(HtmlBox 600 600 "Présence au gain combinaison " promptkit-page-0003.html -> 1)",
@@ -203,7 +203,7 @@ TEST_F(CombinationsRun, PresencePairsAndTheMissingGapGain) {
   combotests::Expectation expectation;
   combotests::runExpectation(gameParams(Game::loto), 5, 0, expectation);
   EXPECT_EQ(cp1252ToUtf8(p.read("promptkit-page-0003.html")),
-            presencePage(2, 5, h.drawCount, found, expectation.expectation));
+            combinations::presencePage(2, 5, h.drawCount, found, expectation.expectation));
 
   // pairgap's triplet list, found under the name numidor gave resultview.
   EXPECT_EQ(p.read("Varpass"), " 500 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n");

@@ -116,12 +116,12 @@ TEST_F(DatabaseRun, HelpPagesAndDrawListsOfTheSuperlotoHistory) {
   ASSERT_TRUE(loadGameDraws(dir(), Game::superloto, h).ok());
   const GameParams g = gameParams(Game::superloto);
   const std::vector<Shown> expected = {
-      {helpBoxTitle(HelpTopic::database), helpPage(HelpTopic::database)},
-      {helpBoxTitle(HelpTopic::stats), helpPage(HelpTopic::stats)},
-      {helpBoxTitle(HelpTopic::forecasts), helpPage(HelpTopic::forecasts)},
-      {helpBoxTitle(HelpTopic::reducers), helpPage(HelpTopic::reducers)},
-      {helpBoxTitle(HelpTopic::comboTests), helpPage(HelpTopic::comboTests)},
-      {helpBoxTitle(HelpTopic::lists), helpPage(HelpTopic::lists)},
+      {help::helpBoxTitle(help::HelpTopic::database), help::helpPage(help::HelpTopic::database)},
+      {help::helpBoxTitle(help::HelpTopic::stats), help::helpPage(help::HelpTopic::stats)},
+      {help::helpBoxTitle(help::HelpTopic::forecasts), help::helpPage(help::HelpTopic::forecasts)},
+      {help::helpBoxTitle(help::HelpTopic::reducers), help::helpPage(help::HelpTopic::reducers)},
+      {help::helpBoxTitle(help::HelpTopic::comboTests), help::helpPage(help::HelpTopic::comboTests)},
+      {help::helpBoxTitle(help::HelpTopic::lists), help::helpPage(help::HelpTopic::lists)},
       {"Affichage d'un tirage", lists::drawShowPage(h, g, 1766)},
       {"Liste des tirages", lists::drawListPage(h, g)},
       {"Affichage des ecarts sortis ", lists::gapListPage(h, g)},

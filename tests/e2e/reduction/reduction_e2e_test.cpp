@@ -14,7 +14,7 @@
 #include "common/encoding.h"
 #include "common/game.h"
 #include "common/test_folder.h"
-#include "numidor/combotests/reduction_systems.h"
+#include "numidor/reducers/reduction_systems.h"
 #include "numidor/combotests/similarity_search.h"
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"
@@ -78,7 +78,7 @@ class ReductionRun : public ::testing::Test {
   std::string dialogClicks(const std::string& size, const std::string& hits, const std::string& drawn) {
     gfx::openScreen(1200, 620);
     kit::aKReset();
-    const reduction::ReductionDialog d = reduction::makeReductionDialog();
+    const reducers::ReductionDialog d = reducers::makeReductionDialog();
     std::string s = clickOn(kit::aKObjectRect(kit::kNumberBox, d.sizeBox)) + "type " + size + "\n";
     s += clickOn(kit::aKObjectRect(kit::kNumberBox, d.hitsBox)) + "type " + hits + "\n";
     s += clickOn(kit::aKObjectRect(kit::kNumberBox, d.drawnBox)) + "type " + drawn + "\n";
@@ -90,7 +90,7 @@ class ReductionRun : public ::testing::Test {
   // Clicks that tick `cells` of the selection grid, then "VALIDER".
   static std::string tick(int numberMax, int played, const std::vector<int>& cells) {
     PickerRecords r;
-    reduction::selectionGrid(r, numberMax, static_cast<float>(played));
+    reducers::selectionGrid(r, numberMax, static_cast<float>(played));
     const gfx::FontId font = pickerFont(r.fonts, r.pickerBox.promptSize);
     const PickerLayout l =
         layoutPicker(r.pickerBox, r.pickerGrid, gfx::textWidth(font, "W"), gfx::fontHeight(font));
@@ -145,16 +145,16 @@ TEST_F(ReductionRun, SystemOfTenNumbersThenSimilaritiesOfTheEuromillionHistory) 
       "InputBox 0\nInputBox 1\nInputBox 300\nInputBox 3\n";  // draws 1 to 300, 3 in common
   EXPECT_EQ(run(game, keys, answers), 0) << log();
 
-  reduction::ReductionFile file;
-  ASSERT_TRUE(reduction::loadReductionFile(dir(), 3, 4, file).ok());
+  reducers::ReductionFile file;
+  ASSERT_TRUE(reducers::loadReductionFile(dir(), 3, 4, file).ok());
   DrawHistory h;
   ASSERT_TRUE(loadGameDraws(dir(), game, h).ok());
-  const std::vector<similarity::SimilarPair> pairs = similarity::findSimilarPairs(h, 1, 300, 3);
-  ASSERT_LT(pairs.size(), static_cast<std::size_t>(similarity::tooLong));
+  const std::vector<combotests::SimilarPair> pairs = combotests::findSimilarPairs(h, 1, 300, 3);
+  ASSERT_LT(pairs.size(), static_cast<std::size_t>(combotests::tooLong));
   const std::vector<Shown> expected = {
-      {"Affichage Systèmes réducteurs ", reduction::reductionPage(file.systems[10])},
-      {"Affichage Sytèmes réducteurs ", reduction::reductionPage(file.systems[10], &selection)},
-      {"Liste des tirages  avec numeros communs            ", similarity::similarityPage(pairs, 1, 300)},
+      {"Affichage Systèmes réducteurs ", reducers::reductionPage(file.systems[10])},
+      {"Affichage Sytèmes réducteurs ", reducers::reductionPage(file.systems[10], &selection)},
+      {"Liste des tirages  avec numeros communs            ", combotests::similarityPage(pairs, 1, 300)},
   };
   const std::vector<Shown> shown = pages();
   ASSERT_EQ(shown.size(), expected.size()) << log();

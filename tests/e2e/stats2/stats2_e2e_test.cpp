@@ -16,7 +16,7 @@
 #include "numidor/stats/class_study.h"
 #include "numidor/stats/draw_weight.h"
 #include "numidor/stats/hot_warm_cold.h"
-#include "numidor/stats/stats_sections2.h"
+#include "numidor/stats/study_sections.h"
 #include "numidor/stats/stats_table.h"
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"

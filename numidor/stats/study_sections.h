@@ -1,11 +1,12 @@
-// More sections of the menu "Stats.": the class studies, hot, warm and cold
-// numbers, the weight of the draws and the statistics table. Each builds its
-// page from the draw history, shows it and returns to the menu loop.
+// The sections of the menu "Stats." that study classes of numbers (primes,
+// even, odd, low, high), hot, warm and cold numbers, the weight of the draws,
+// and the statistics table. Each builds its page from the draw history,
+// shows it and returns to the menu loop.
 #pragma once
 
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::stats {
 
 void primeStudy(Numidor& n);   // 210 "Nombres Premiers"
 void evenStudy(Numidor& n);    // 211 "Nombres Pairs"
@@ -15,8 +16,6 @@ void weightStats(Numidor& n);  // 214 "Poids"
 void lowStudy(Numidor& n);     // 215 "Nombres Bas"
 void highStudy(Numidor& n);    // 216 "Nombres Hauts"
 void statsTable(Numidor& n);   // 220 "Tableau des Statistiques"
-
-namespace stats {
 
 // The settings dialog of the statistics table, drawn over the current
 // screen; made the same way for tests and scripts that drive it.
@@ -32,6 +31,4 @@ struct StatsDialog {
 };
 StatsDialog makeStatsDialog(int drawCount);
 
-}  // namespace stats
-
-}  // namespace numidor
+}  // namespace numidor::stats

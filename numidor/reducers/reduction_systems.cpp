@@ -1,5 +1,5 @@
 // Reduction systems: file reader, pages, dialog clamps and the section.
-#include "numidor/combotests/reduction_systems.h"
+#include "numidor/reducers/reduction_systems.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@
 #include "numidor/widgets/grid_picker.h"
 #include "platform/kit/kit.h"
 
-namespace numidor::reduction {
+namespace numidor::reducers {
 
 namespace {
 
@@ -168,13 +168,7 @@ void selectionGrid(PickerRecords& p, int numberMax, float played) {
   }
 }
 
-}  // namespace numidor::reduction
-
-namespace numidor {
-
 namespace {
-
-using namespace reduction;
 
 // Writes a corrected text back into its box and redraws it.
 void writeBack(int dialog, int box, const std::string& before, const std::string& after) {
@@ -248,4 +242,4 @@ void reductionSystems(Numidor& n) {
   showPage(n, "Affichage Sytèmes réducteurs ", reductionPage(system, &selection));
 }
 
-}  // namespace numidor
+}  // namespace numidor::reducers

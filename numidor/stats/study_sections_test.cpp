@@ -1,4 +1,4 @@
-#include "numidor/stats/stats_sections2.h"
+#include "numidor/stats/study_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "numidor/stats/stats_sections.h"
 #include "numidor/stats/stats_table.h"
 
-namespace numidor {
+namespace numidor::stats {
 namespace {
 
 class MoreSections : public ::testing::Test {
@@ -102,4 +102,4 @@ TEST_F(MoreSections, ShortHistoriesAreRefusedWithAMessage) {
 }
 
 }  // namespace
-}  // namespace numidor
+}  // namespace numidor::stats

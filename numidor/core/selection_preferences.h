@@ -3,7 +3,7 @@
 // parity count keeps the previous preference).
 #pragma once
 
-namespace numidor::forecasts {
+namespace numidor {
 
 struct SelectionPreferences {
   float favourEven = 0;
@@ -11,4 +11,4 @@ struct SelectionPreferences {
   float favourPrimes = 0;
 };
 
-}  // namespace numidor::forecasts
+}  // namespace numidor

@@ -1,4 +1,4 @@
-#include "numidor/combotests/reduction_systems.h"
+#include "numidor/reducers/reduction_systems.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"
 
-namespace numidor::reduction {
+namespace numidor::reducers {
 namespace {
 
 namespace fs = std::filesystem;
@@ -357,4 +357,4 @@ TEST_F(ReductionSection, MissingFileShowsTheErrorBoxAndNoPage) {
 }
 
 }  // namespace
-}  // namespace numidor::reduction
+}  // namespace numidor::reducers

@@ -1,5 +1,5 @@
-// The menu definition and the dispatch of every choice code.
-#include "numidor/core/menu.h"
+// numidor's menu: the definition the bar expects and a section for every code.
+#include "numidor/menu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ namespace numidor {
 namespace {
 
 TEST(Menu, DefinitionIsTheListTheMenuBarExpects) {
-  EXPECT_EQ(menuDefinition(), menu_test::numidorMenus());
+  EXPECT_EQ(menuDefinition(numidorMenu()), menu_test::numidorMenus());
 }
 
 TEST(Menu, EveryItemOfTheBarHasItsCodeAndEveryCodeOneSection) {
   // Walk the definition as the bar numbers it: menus and items from 1.
-  const std::vector<std::string> def = menuDefinition();
+  const std::vector<std::string> def = menuDefinition(numidorMenu());
   std::set<int> codes;
   int menu = 0;
   int item = 0;
@@ -38,16 +38,16 @@ TEST(Menu, EveryItemOfTheBarHasItsCodeAndEveryCodeOneSection) {
     codes.insert(code);
     if (code == quitCode) {
       EXPECT_EQ(text, "Sortie de Numidor");
-      EXPECT_EQ(sectionFor(static_cast<std::int16_t>(code)), nullptr);
+      EXPECT_EQ(sectionFor(numidorMenu(), static_cast<std::int16_t>(code)), nullptr);
     } else {
-      EXPECT_NE(sectionFor(static_cast<std::int16_t>(code)), nullptr) << code;
+      EXPECT_NE(sectionFor(numidorMenu(), static_cast<std::int16_t>(code)), nullptr) << code;
     }
   }
   EXPECT_EQ(menu, 7);
   EXPECT_EQ(codes.size(), 64u);
-  EXPECT_EQ(menuEntries().size(), 64u);
+  EXPECT_EQ(numidorMenu().entries.size(), 64u);
   for (std::int16_t none : {0, 100, 113, 221, 316, 405, 503, 606, 707, 801, -101}) {
-    EXPECT_EQ(sectionFor(none), nullptr) << none;
+    EXPECT_EQ(sectionFor(numidorMenu(), none), nullptr) << none;
   }
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace numidor::forecasts {
+namespace numidor {
 
 // Slots 1 to 6 are forecasts 1 to 6; the selection forecast, forecast 7, the
 // analysis engine and the binomial forecast use 8 to 10.
@@ -82,4 +82,4 @@ struct ForecastState {
   }
 };
 
-}  // namespace numidor::forecasts
+}  // namespace numidor

@@ -1,6 +1,6 @@
 // The class studies, hot, warm and cold numbers, the weight of the draws and
 // the statistics table around their pages.
-#include "numidor/stats/stats_sections2.h"
+#include "numidor/stats/study_sections.h"
 
 #include <optional>
 #include <string>
@@ -15,11 +15,9 @@
 #include "numidor/stats/stats_table.h"
 #include "platform/kit/kit.h"
 
-namespace numidor {
+namespace numidor::stats {
 
 namespace {
-
-using namespace stats;
 
 // A history shorter than a page's window is refused with a message rather
 // than read before draw 1.
@@ -44,8 +42,6 @@ void classStudy(Numidor& n, NumberClass c) {
 
 }  // namespace
 
-namespace stats {
-
 StatsDialog makeStatsDialog(int drawCount) {
   StatsDialog d;
   d.dialog = kit::aKNewDialog("Tableau Statistiques", 350, 350);
@@ -64,8 +60,6 @@ StatsDialog makeStatsDialog(int drawCount) {
   d.exit = kit::aKAddButton(d.dialog, "Sortir", 10, 300);
   return d;
 }
-
-}  // namespace stats
 
 void primeStudy(Numidor& n) { classStudy(n, NumberClass::prime); }
 void evenStudy(Numidor& n) { classStudy(n, NumberClass::even); }
@@ -106,4 +100,4 @@ void statsTable(Numidor& n) {
   }
 }
 
-}  // namespace numidor
+}  // namespace numidor::stats

@@ -19,11 +19,9 @@
 #include "common/status.h"
 #include "numidor/core/state.h"
 
-namespace numidor {
+namespace numidor::reducers {
 
 void reductionSystems(Numidor& n);  // 502 "Accès Systèmes"
-
-namespace reduction {
 
 inline constexpr int smallestSelection = 6;
 inline constexpr int largestSelection = 30;
@@ -87,6 +85,4 @@ ReductionDialog makeReductionDialog();
 // The picker records of the selection grid: the main layout with one cell
 // per number 1..numberMax and the prompt naming the count to tick.
 void selectionGrid(PickerRecords& p, int numberMax, float played);
-
-}  // namespace reduction
-}  // namespace numidor
+}  // namespace numidor::reducers
