@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
-#include "numidor/combotests/reduction_systems.h"
+#include "numidor/reducers/reduction_systems.h"
 #include "tools/reduction/cover_search.h"
 
 using namespace reduction;
@@ -172,13 +172,13 @@ struct Progress {
   std::mutex lock;
   // The files as read (what every section starts from, whatever the order
   // the sections are worked in) and as improved so far.
-  std::map<std::pair<int, int>, numidor::reduction::ReductionFile> start, files;
+  std::map<std::pair<int, int>, numidor::reducers::ReductionFile> start, files;
   std::filesystem::path folder;
 };
 
 std::string fileName(int g, int m) { return "ga_5_" + std::to_string(g) + "_" + std::to_string(m); }
 
-std::vector<Mask> masksOf(const numidor::reduction::ReductionSystem& s) {
+std::vector<Mask> masksOf(const numidor::reducers::ReductionSystem& s) {
   std::vector<Mask> out;
   for (const auto& c : s.combos) {
     Mask b = 0;
@@ -191,9 +191,9 @@ std::vector<Mask> masksOf(const numidor::reduction::ReductionSystem& s) {
 // The file's text: per selection size, the combination size, N, the count
 // of combinations of the full system, the count of the reduced one, the
 // guarantee text, then one combination a line, in ascending order.
-std::string fileText(const numidor::reduction::ReductionFile& file) {
+std::string fileText(const numidor::reducers::ReductionFile& file) {
   std::string text;
-  for (int n = numidor::reduction::smallestSelection; n <= numidor::reduction::largestSelection; ++n) {
+  for (int n = numidor::reducers::smallestSelection; n <= numidor::reducers::largestSelection; ++n) {
     const auto& s = file.systems[static_cast<std::size_t>(n)];
     auto combos = s.combos;
     for (auto& c : combos) std::sort(c.begin(), c.end());
@@ -208,7 +208,7 @@ std::string fileText(const numidor::reduction::ReductionFile& file) {
   return text;
 }
 
-void write(const std::filesystem::path& folder, int g, int m, const numidor::reduction::ReductionFile& file) {
+void write(const std::filesystem::path& folder, int g, int m, const numidor::reducers::ReductionFile& file) {
   const numidor::Status st = numidor::writeFileAtomic(folder / fileName(g, m), fileText(file));
   if (!st.ok()) std::fprintf(stderr, "reduction_gen: %s\n", st.message.c_str());
 }
@@ -318,10 +318,10 @@ void improve(Progress& progress, const Section& sec, int effort) {
       offer(progress, sec, best, how);
     }
   };
-  if (n < numidor::reduction::largestSelection) consider(projected(initial(progress, g, m, n + 1), n), "projection");
+  if (n < numidor::reducers::largestSelection) consider(projected(initial(progress, g, m, n + 1), n), "projection");
   if (g < m) consider(grouped(progress, g, m, n), "groups of numbers");
   if (effort == 0) return;  // constructions only
-  if (n > numidor::reduction::smallestSelection) {
+  if (n > numidor::reducers::smallestSelection) {
     // For g = m the chain of sizes is worth following within one run.
     std::vector<Mask> joined = g == m ? finished(progress, g, m, n - 1) : initial(progress, g, m, n - 1);
     for (Mask b : lowerCover(n - 1, g, m, effort, sec)) joined.push_back(b | Mask(1) << (n - 1));
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
       }
       // Every file is read: the lotto files are built from the covering ones.
       auto& file = progress.start[{g, m}];
-      const numidor::Status st = numidor::reduction::loadReductionFile(progress.folder, g, m, file);
+      const numidor::Status st = numidor::reducers::loadReductionFile(progress.folder, g, m, file);
       if (!st.ok()) {
         std::fprintf(stderr, "reduction_gen: %s\n", st.message.c_str());
         return 1;
@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
       }
       progress.files[{g, m}] = file;
       if (g == 2 && m == 3) write(progress.folder, g, m, file);
-      for (int n = numidor::reduction::smallestSelection; n <= numidor::reduction::largestSelection; ++n) {
+      for (int n = numidor::reducers::smallestSelection; n <= numidor::reducers::largestSelection; ++n) {
         if (sizes.empty() || std::find(sizes.begin(), sizes.end(), n) != sizes.end()) work.push_back({g, m, n});
       }
     }
