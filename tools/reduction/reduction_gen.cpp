@@ -5,19 +5,25 @@
 // It starts from the systems in the files and, for each section, looks for
 // a smaller one among:
 //  - the system of N + 1 numbers projected onto N;
-//  - for g = m, the system of N - 1 numbers plus, joined to the new number,
-//    a covering of every g - 1 of the others by 4-number blocks;
+//  - the system of N - 1 numbers plus, joined to the new number, 4-number
+//    blocks meeting every m - 1 others in g - 1 (for g = m the section of
+//    N - 1 is the one this run made: the sizes are worked in order);
+//  - for g < m, k = (m - 1) / (g - 1) groups of numbers, each covered by the
+//    best "g si g" system of its size;
 //  - systems invariant under a few permutation groups (cyclic and affine),
 //    searched orbit by orbit: known designs (Steiner systems among them)
 //    are invariant under such groups, and the search space is much smaller;
 // then, from the smallest of these, removes a block at a time and repairs
 // the cover by annealing (Nurmela and Östergård). A section is replaced
 // only by a smaller system. Every budget counts moves, never seconds, and
-// every random draw has a fixed seed: the same files in give the same
-// files out. Each file is rewritten as soon as one of its sections shrinks.
+// every random draw has a fixed seed: the same files and arguments in give
+// the same files out. Each file is rewritten as soon as one of its sections
+// shrinks, so a run may be stopped at any time.
 //
-//   reduction_gen <data folder> [effort, default 1; 0: the constructions only] [file names, or name:N,N,... for some sections]
-// REDUCTION_WORKERS (1 to 3, default 3) sets how many sections run at once.
+//   reduction_gen <data folder> [effort] [file names, or name:N,N,... for some sections]
+// effort (default 1) multiplies the moves of every search; 0 runs the
+// constructions only. REDUCTION_WORKERS (1 to 3, default 3) sets how many
+// sections run at once.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -133,12 +139,12 @@ std::vector<Mask> pruned(std::vector<Mask> blocks, int n, int k, int g, int m) {
 // Each smaller cover found is handed to `found` (when given) at once.
 using Found = std::function<void(const std::vector<Mask>&)>;
 std::vector<Mask> shrink(CoverSearch& s, std::vector<Mask> start, Rng& rng, std::uint64_t moves, int failures,
-                         const Found& found = {}) {
+                         double hot, double cold, const Found& found = {}) {
   s.setUnits(start);
   std::vector<Mask> best = s.uncovered() == 0 ? s.blocks() : std::vector<Mask>{};
   if (s.uncovered() == 0) s.dropWeakestUnit(rng);
   for (int failed = 0; failed < failures && !s.units().empty();) {
-    if (s.anneal(rng, moves, 1.0, 0.1)) {
+    if (s.anneal(rng, moves, hot, cold)) {
       if (best.empty() || s.blocks().size() < best.size()) {
         best = s.blocks();
         if (found) found(best);
@@ -165,7 +171,7 @@ std::vector<Mask> lowerCover(int n, int g, int m, int effort, const Section& sec
   CoverSearch s(n, kBlock - 1, g - 1, m - 1);
   const std::int64_t rough = binom(n, g - 1) * 6 / binom(kBlock - 1, g - 1) / 5 + 2;
   return shrink(s, randomUnits(rng, n, kBlock - 1, static_cast<std::size_t>(rough)), rng,
-                static_cast<std::uint64_t>(effort) * 300000, 6);
+                static_cast<std::uint64_t>(effort) * 300000, 6, 0.3, 0.05);
 }
 
 struct Progress {
@@ -328,19 +334,27 @@ void improve(Progress& progress, const Section& sec, int effort) {
     consider(joined, "one more number");
   }
   const std::uint64_t moves = static_cast<std::uint64_t>(effort) * 300000;
+  // Repairs after one block is taken out of a full cover start cool: a hot
+  // start scatters a large system further than the moves can bring back.
+  const double hot = g == m ? 0.3 : 1.0, cold = g == m ? 0.05 : 0.1;
+  const auto anneal = [&](int phase) {
+    Rng rng(seedOf(sec, phase));
+    CoverSearch s(n, kBlock, g, m);
+    shrink(s, best, rng, moves, 4, hot, cold, [&](const std::vector<Mask>& blocks) { consider(blocks, "annealing"); });
+  };
+  anneal(2);
+  const std::size_t before = best.size();
   int phase = 10;
   for (const std::vector<Perm>& group : groupsFor(n, static_cast<std::int64_t>(best.size()))) {
     for (int round = 0; round < effort; ++round) {
       Rng rng(seedOf(sec, phase++));
       CoverSearch s(n, kBlock, g, m, group);
       const std::size_t units = best.size() / group.size() + 1;
-      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3),
+      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3, 1.0, 0.1),
                "orbits of a group of order " + std::to_string(group.size()));
     }
   }
-  Rng rng(seedOf(sec, 2));
-  CoverSearch s(n, kBlock, g, m);
-  shrink(s, best, rng, moves, 4, [&](const std::vector<Mask>& blocks) { consider(blocks, "annealing"); });
+  if (best.size() < before) anneal(3);
 }
 
 }  // namespace
