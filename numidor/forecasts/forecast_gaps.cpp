@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "numidor/forecasts/forecast_late.h"
+#include "numidor/forecasts/interval_tables.h"
 #include "numidor/stats/stats_common.h"
 
 namespace numidor::forecasts {
@@ -74,17 +76,132 @@ ForecastPicks runGapRule(const DrawHistory& h, const GameParams& g, const BallGa
           picksFromGaps(rankedExtra, extraGaps(h, g, refDraw), extraOverdueGap)};
 }
 
-SelectionRule preparedRule(const DrawHistory& h, const GameParams& g, GapMode mode) {
-  auto gaps = std::make_shared<BallGaps>(ballGaps(h, g, h.drawCount));
-  return [gaps, mode](const DrawHistory& history, const GameParams& game, int refDraw, int period) {
-    if (refDraw >= static_cast<int>(gaps->size())) *gaps = ballGaps(history, game, refDraw);
-    return runGapRule(history, game, *gaps, refDraw, period, mode);
-  };
+// The values of one kind grouped by their current gap as of one reference
+// draw: the gap values 0..30 that some value has, ascending, each with its
+// values in ascending order, then the values whose gap is past `overdue`.
+struct GapGroups {
+  std::vector<int> gapValues;
+  std::vector<int> ends;    // end of each gap value's values in `values`
+  std::vector<int> values;  // grouped by gap value, then the overdue ones
+};
+
+GapGroups groupByGap(std::span<const int> gaps, int overdue) {
+  GapGroups groups;
+  for (int gv = 0; gv < gapValueCount; ++gv) {
+    const std::size_t begin = groups.values.size();
+    for (std::size_t v = 1; v < gaps.size(); ++v) {
+      if (gaps[v] == gv) groups.values.push_back(static_cast<int>(v));
+    }
+    if (groups.values.size() == begin) continue;
+    groups.gapValues.push_back(gv);
+    groups.ends.push_back(static_cast<int>(groups.values.size()));
+  }
+  for (std::size_t v = 1; v < gaps.size(); ++v) {
+    if (gaps[v] > overdue) groups.values.push_back(static_cast<int>(v));
+  }
+  return groups;
 }
+
+// Forecasts 1 and 5 prepared for an interval. The window's balls per gap
+// value are the difference of two running sums over the ball gaps; the
+// values of each reference draw are grouped by current gap once. A pass
+// then ranks only the gap values some value has (the others add no pick)
+// and stops once the selection is full.
+class PreparedGaps {
+ public:
+  PreparedGaps(const DrawHistory& h, const GameParams& g, const BackTestInput& in, GapMode mode)
+      : mode_(mode),
+        selection_(in.selection),
+        extraSelection_(in.extraCount),
+        firstDraw_(std::max(0, in.rangeStart)),
+        mainShares_(expectedGapShares(g, false)),
+        extraShares_(expectedGapShares(g, true)) {
+    const int lastDraw = lastPassOf(h, in);
+    const BallGaps gaps = ballGaps(h, g, lastDraw);
+    const int lastExtra = 5 + extraCountOf(g);
+    const std::size_t row = gapValueCount;
+    mainRuns_.assign((gaps.size() + 1) * row, 0);
+    extraRuns_.assign((gaps.size() + 1) * row, 0);
+    for (std::size_t t = 0; t < gaps.size(); ++t) {
+      std::copy_n(&mainRuns_[t * row], row, &mainRuns_[(t + 1) * row]);
+      std::copy_n(&extraRuns_[t * row], row, &extraRuns_[(t + 1) * row]);
+      for (int p = 1; p <= lastExtra; ++p) {
+        const int gap = gaps[t][static_cast<std::size_t>(p)];
+        if (gap < gapValueCount) ++(p <= 5 ? mainRuns_ : extraRuns_)[(t + 1) * row + static_cast<std::size_t>(gap)];
+      }
+    }
+    const IntervalTables tables(h, g, firstDraw_, lastDraw);
+    for (int r = firstDraw_; r <= lastDraw; ++r) {
+      mainGroups_.push_back(groupByGap(tables.numberGaps(r), mainOverdueGap));
+      extraGroups_.push_back(groupByGap(tables.extraGaps(r), extraOverdueGap));
+    }
+  }
+
+  void fill(int refDraw, int period, ForecastPicks& out) {
+    const std::size_t r = static_cast<std::size_t>(refDraw - firstDraw_);
+    // The window stops at draw 0, an empty draw whose balls count as gap 0.
+    const int scanFloor = std::max(0, refDraw - period);
+    const int windowDraws = refDraw - scanFloor + 1;
+    pick(mainRuns_, mainGroups_.at(r), mainShares_, refDraw, scanFloor, windowDraws, selection_, out.main);
+    pick(extraRuns_, extraGroups_.at(r), extraShares_, refDraw, scanFloor, windowDraws, extraSelection_, out.extra);
+  }
+
+ private:
+  void pick(const std::vector<int>& runs, const GapGroups& groups, const GapShares& shares, int refDraw,
+            int scanFloor, int windowDraws, int limit, std::vector<int>& out) {
+    out.clear();
+    if (limit <= 0) return;
+    const std::size_t row = gapValueCount;
+    keys_.assign(groups.gapValues.size(), 0.0f);
+    for (std::size_t i = 0; i < groups.gapValues.size(); ++i) {
+      const std::size_t gv = static_cast<std::size_t>(groups.gapValues[i]);
+      const int count = scanFloor <= refDraw
+                            ? runs[static_cast<std::size_t>(refDraw + 1) * row + gv] -
+                                  runs[static_cast<std::size_t>(scanFloor) * row + gv]
+                            : 0;
+      float key = 0;
+      if (gapCandidate(static_cast<float>(count), shares[gv], static_cast<float>(windowDraws), mode_, key)) {
+        keys_[i] = key;
+      }
+    }
+    const auto full = [&] { return static_cast<int>(out.size()) >= limit; };
+    const auto append = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end && !full(); ++i) out.push_back(groups.values[i]);
+    };
+    // The repeated search of the ranking: the largest key first, the
+    // smaller gap value among equals; a key of 0 or less is never taken.
+    while (!full()) {
+      float best = 0;
+      std::size_t chosen = keys_.size();
+      for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] > best) {
+          best = keys_[i];
+          chosen = i;
+        }
+      }
+      if (chosen == keys_.size()) break;
+      append(chosen == 0 ? 0 : static_cast<std::size_t>(groups.ends[chosen - 1]),
+             static_cast<std::size_t>(groups.ends[chosen]));
+      keys_[chosen] = 0;
+    }
+    append(groups.ends.empty() ? 0 : static_cast<std::size_t>(groups.ends.back()), groups.values.size());
+  }
+
+  GapMode mode_;
+  int selection_, extraSelection_, firstDraw_;
+  const GapShares& mainShares_;
+  const GapShares& extraShares_;
+  std::vector<int> mainRuns_, extraRuns_;  // row t + 1: balls per gap value in draws 0..t
+  std::vector<GapGroups> mainGroups_, extraGroups_;
+  std::vector<float> keys_;
+};
 
 ForecastSpec gapSpec(GapMode mode) {
   ForecastSpec s;
-  s.prepare = [mode](const DrawHistory& h, const GameParams& g) { return preparedRule(h, g, mode); };
+  s.prepare = [mode](const DrawHistory& h, const GameParams& g, const BackTestInput& in) -> PreparedRule {
+    auto prepared = std::make_shared<PreparedGaps>(h, g, in, mode);
+    return [prepared](int refDraw, int period, ForecastPicks& out) { prepared->fill(refDraw, period, out); };
+  };
   s.rule = [mode](const DrawHistory& h, const GameParams& g, int refDraw, int period) {
     return runGapRule(h, g, ballGaps(h, g, refDraw), refDraw, period, mode);
   };
@@ -123,27 +240,31 @@ BallGaps ballGaps(const DrawHistory& h, const GameParams& g, int lastDraw) {
   return gaps;
 }
 
+bool gapCandidate(float count, float expected, float w, GapMode mode, float& key) {
+  if (count == 0) count = 0.00001f;
+  if (mode == GapMode::late) {
+    const float share = count / w;
+    if (!(expected > share)) return false;
+    key = expected / share;
+    return true;
+  }
+  const float ratio = count / (expected * w);
+  if (!(ratio > 1)) return false;
+  key = ratio;
+  return true;
+}
+
 std::vector<int> rankedGapValues(const std::vector<float>& outings, const GapShares& expected, int windowDraws,
                                  GapMode mode) {
   const float w = static_cast<float>(windowDraws);
   std::vector<int> candidates;
   std::vector<float> keys;
   for (int gv = 0; gv < gapValueCount; ++gv) {
-    float count = gv < static_cast<int>(outings.size()) ? outings[static_cast<std::size_t>(gv)] : 0.0f;
-    if (count == 0) count = 0.00001f;
-    const float expect = expected[static_cast<std::size_t>(gv)];
-    if (mode == GapMode::late) {
-      const float share = count / w;
-      if (expect > share) {
-        candidates.push_back(gv);
-        keys.push_back(expect / share);
-      }
-    } else {
-      const float ratio = count / (expect * w);
-      if (ratio > 1) {
-        candidates.push_back(gv);
-        keys.push_back(ratio);
-      }
+    const float count = gv < static_cast<int>(outings.size()) ? outings[static_cast<std::size_t>(gv)] : 0.0f;
+    float key = 0;
+    if (gapCandidate(count, expected[static_cast<std::size_t>(gv)], w, mode, key)) {
+      candidates.push_back(gv);
+      keys.push_back(key);
     }
   }
   return rankByKey(candidates, keys, RankOrder::mostFirst);
