@@ -58,14 +58,14 @@ std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams&
                                    const std::function<void(float piePercent)>& progress) {
   std::vector<PeriodRow> rows;
   // The tables of the interval are built once for all the back-tests.
-  const PreparedRule rule = prepareRule(history, game, fc, input);
+  const PreparedBackTest prepared = prepareBackTest(history, game, fc, input);
   BackTestInput in = input;
   for (int p = firstSearchPeriod; p <= lastSearchPeriod; ++p) {
     in.period = p;
     // Every back-test clears and refills the slot, so the last one alone
     // decides what it holds: only that one writes it.
     ForecastState* slot = p == lastSearchPeriod ? &state : nullptr;
-    const BackTestRun run = backTestWith(history, game, fc, in, rule, slot, false, progress);
+    const BackTestRun run = backTestWith(history, game, fc, in, prepared, slot, false, progress);
     rows.push_back(periodRow(run.tally, game, p, in.rangeStart, in.rangeEnd));
   }
   return rows;

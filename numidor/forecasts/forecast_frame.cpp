@@ -63,12 +63,20 @@ PreparedRule prepareRule(const DrawHistory& history, const GameParams& game, con
 BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                      const BackTestInput& in, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress) {
-  return backTestWith(history, game, fc, in, prepareRule(history, game, fc, in), &state, keepPicks, progress);
+  return backTestWith(history, game, fc, in, prepareBackTest(history, game, fc, in), &state, keepPicks, progress);
+}
+
+PreparedBackTest prepareBackTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                                 const BackTestInput& in) {
+  PreparedBackTest p{prepareRule(history, game, fc, in), std::max(0, in.rangeStart) + 1, {}};
+  const int lastScored = std::min(lastPassOf(history, in) + 1, in.rangeEnd);
+  for (int t = p.firstScored; t <= lastScored; ++t) p.scored.push_back(combotests::drawBalls(history, game, t));
+  return p;
 }
 
 BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
-                         const BackTestInput& in, const PreparedRule& rule, ForecastState* state, bool keepPicks,
-                         const std::function<void(float piePercent)>& progress) {
+                         const BackTestInput& in, const PreparedBackTest& prepared, ForecastState* state,
+                         bool keepPicks, const std::function<void(float piePercent)>& progress) {
   const int k = fc.slot;
   if (state) {
     auto& texts = state->fcHistoryText.at(static_cast<std::size_t>(k));
@@ -85,7 +93,6 @@ BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, con
   int progressStep = 0;
   float progressFraction = 0;
   ForecastPicks picks;
-  combotests::PlayedCombo combo;
   for (int refDraw = std::max(0, in.rangeStart); refDraw <= lastPass; ++refDraw) {
     ++progressStep;
     if (fc.pieAfterStep ? progressStep > stepPart : progressStep == stepPart) {
@@ -94,13 +101,13 @@ BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, con
     }
     if (progress) progress(progressFraction * 100.0f + 1.0f);
 
-    rule(refDraw, in.period, picks);
+    prepared.rule(refDraw, in.period, picks);
     cut(picks.main, in.selection);
     cut(picks.extra, in.extraCount);
     if (refDraw + 1 <= in.rangeEnd) {
-      combo.numbers.assign(picks.main.begin(), picks.main.end());
-      combo.extras.assign(picks.extra.begin(), picks.extra.end());
-      const combotests::DrawHits hits = combotests::drawHits(history, game, refDraw + 1, combo);
+      const combotests::DrawBalls& next =
+          prepared.scored.at(static_cast<std::size_t>(refDraw + 1 - prepared.firstScored));
+      const combotests::DrawHits hits = combotests::drawHits(next, picks.main, picks.extra);
       combotests::fileHits(run.tally, game, hits);
       if (state) state->setHistory(k, refDraw + 1, hitsText(game, hits), static_cast<float>(hits.numbers));
     }

@@ -101,10 +101,20 @@ BackTestRun backTest(const DrawHistory& history, const GameParams& game, const F
                      const BackTestInput& input, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress = {});
 
-// The same with a rule already prepared for the input's interval; the slot
-// is written only when `state` is given.
+// What the back-tests of one interval read whatever their period: the rule
+// prepared for the interval and the balls of the draws they score.
+struct PreparedBackTest {
+  PreparedRule rule;
+  int firstScored = 0;                         // the draw scored first
+  std::vector<combotests::DrawBalls> scored;  // its balls and those of the next draws
+};
+PreparedBackTest prepareBackTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                                 const BackTestInput& input);
+
+// backTest with the interval's preparation made once (input.period may
+// vary); the slot is written only when `state` is given.
 BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
-                         const BackTestInput& input, const PreparedRule& rule, ForecastState* state,
+                         const BackTestInput& input, const PreparedBackTest& prepared, ForecastState* state,
                          bool keepPicks, const std::function<void(float piePercent)>& progress = {});
 
 // The report page of a run (the framework's layout with the forecast's texts).

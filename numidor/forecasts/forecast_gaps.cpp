@@ -1,6 +1,8 @@
 #include "numidor/forecasts/forecast_gaps.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -86,15 +88,22 @@ struct GapGroups {
 };
 
 GapGroups groupByGap(std::span<const int> gaps, int overdue) {
+  std::array<int, gapValueCount + 1> starts{};  // values of gap g start at starts[g]
+  for (std::size_t v = 1; v < gaps.size(); ++v) {
+    if (gaps[v] >= 0 && gaps[v] < gapValueCount) ++starts[static_cast<std::size_t>(gaps[v]) + 1];
+  }
   GapGroups groups;
   for (int gv = 0; gv < gapValueCount; ++gv) {
-    const std::size_t begin = groups.values.size();
-    for (std::size_t v = 1; v < gaps.size(); ++v) {
-      if (gaps[v] == gv) groups.values.push_back(static_cast<int>(v));
+    const std::size_t g = static_cast<std::size_t>(gv);
+    if (starts[g + 1] > 0) groups.gapValues.push_back(gv);
+    starts[g + 1] += starts[g];
+    if (starts[g + 1] > starts[g]) groups.ends.push_back(starts[g + 1]);
+  }
+  groups.values.resize(static_cast<std::size_t>(starts[gapValueCount]));
+  for (std::size_t v = 1; v < gaps.size(); ++v) {
+    if (gaps[v] >= 0 && gaps[v] < gapValueCount) {
+      groups.values[static_cast<std::size_t>(starts[static_cast<std::size_t>(gaps[v])]++)] = static_cast<int>(v);
     }
-    if (groups.values.size() == begin) continue;
-    groups.gapValues.push_back(gv);
-    groups.ends.push_back(static_cast<int>(groups.values.size()));
   }
   for (std::size_t v = 1; v < gaps.size(); ++v) {
     if (gaps[v] > overdue) groups.values.push_back(static_cast<int>(v));
@@ -114,8 +123,8 @@ class PreparedGaps {
         selection_(in.selection),
         extraSelection_(in.extraCount),
         firstDraw_(std::max(0, in.rangeStart)),
-        mainShares_(expectedGapShares(g, false)),
-        extraShares_(expectedGapShares(g, true)) {
+        mainCodes_{expectedGapShares(g, false), 5, -1, {}},
+        extraCodes_{expectedGapShares(g, true), std::max(0, extraCountOf(g)), -1, {}} {
     const int lastDraw = lastPassOf(h, in);
     const BallGaps gaps = ballGaps(h, g, lastDraw);
     const int lastExtra = 5 + extraCountOf(g);
@@ -131,6 +140,8 @@ class PreparedGaps {
       }
     }
     const IntervalTables tables(h, g, firstDraw_, lastDraw);
+    mainGroups_.reserve(static_cast<std::size_t>(std::max(0, lastDraw - firstDraw_ + 1)));
+    extraGroups_.reserve(mainGroups_.capacity());
     for (int r = firstDraw_; r <= lastDraw; ++r) {
       mainGroups_.push_back(groupByGap(tables.numberGaps(r), mainOverdueGap));
       extraGroups_.push_back(groupByGap(tables.extraGaps(r), extraOverdueGap));
@@ -142,58 +153,93 @@ class PreparedGaps {
     // The window stops at draw 0, an empty draw whose balls count as gap 0.
     const int scanFloor = std::max(0, refDraw - period);
     const int windowDraws = refDraw - scanFloor + 1;
-    pick(mainRuns_, mainGroups_.at(r), mainShares_, refDraw, scanFloor, windowDraws, selection_, out.main);
-    pick(extraRuns_, extraGroups_.at(r), extraShares_, refDraw, scanFloor, windowDraws, extraSelection_, out.extra);
+    pick(mainRuns_, mainGroups_.at(r), mainCodes_, refDraw, scanFloor, windowDraws, selection_, out.main);
+    pick(extraRuns_, extraGroups_.at(r), extraCodes_, refDraw, scanFloor, windowDraws, extraSelection_, out.extra);
   }
 
  private:
-  void pick(const std::vector<int>& runs, const GapGroups& groups, const GapShares& shares, int refDraw,
-            int scanFloor, int windowDraws, int limit, std::vector<int>& out) {
+  // The sort codes of one kind of ball for windows of one length, by count
+  // and gap value, worked out as the counts come: a pass looks them up
+  // instead of dividing. A code orders as the ranking does, the largest key
+  // first and the smaller gap value among equals: the key's bits (a positive
+  // float orders as its bits do), then 31 - the gap value, then room for the
+  // gap value's group. 0 stands for a gap value that is never taken.
+  struct CodeCache {
+    const GapShares& shares;
+    int ballsPerDraw = 0;
+    int windowDraws = -1;
+    std::vector<std::uint64_t> codes;  // [count * gapValueCount + gap value]
+  };
+  static constexpr std::uint64_t unknown = ~std::uint64_t{0};
+
+  // Makes room for every count a window of that many draws can hold.
+  static void useWindow(CodeCache& cache, int windowDraws) {
+    if (cache.windowDraws == windowDraws) return;
+    cache.windowDraws = windowDraws;
+    const std::size_t counts = static_cast<std::size_t>(std::max(0, cache.ballsPerDraw * windowDraws)) + 1;
+    cache.codes.assign(counts * gapValueCount, unknown);
+  }
+
+  std::uint64_t codeOf(CodeCache& cache, int gv, int count) const {
+    // A window of w draws holds at most ballsPerDraw * w balls: useWindow
+    // made room for every count.
+    std::uint64_t& code = cache.codes[static_cast<std::size_t>(count) * gapValueCount + static_cast<std::size_t>(gv)];
+    if (code == unknown) {
+      float key = 0;
+      const bool selected = gapCandidate(static_cast<float>(count), cache.shares[static_cast<std::size_t>(gv)],
+                                         static_cast<float>(cache.windowDraws), mode_, key);
+      // A key of 0 or less (or no number) is never taken by the ranking.
+      code = selected && key > 0 ? std::uint64_t{std::bit_cast<std::uint32_t>(key)} << 32 |
+                                       std::uint64_t(gapValueCount - gv) << 8
+                                 : 0;
+    }
+    return code;
+  }
+
+  void pick(const std::vector<int>& runs, const GapGroups& groups, CodeCache& cache, int refDraw, int scanFloor,
+            int windowDraws, int limit, std::vector<int>& out) {
     out.clear();
     if (limit <= 0) return;
-    const std::size_t row = gapValueCount;
-    keys_.assign(groups.gapValues.size(), 0.0f);
-    for (std::size_t i = 0; i < groups.gapValues.size(); ++i) {
-      const std::size_t gv = static_cast<std::size_t>(groups.gapValues[i]);
-      const int count = scanFloor <= refDraw
-                            ? runs[static_cast<std::size_t>(refDraw + 1) * row + gv] -
-                                  runs[static_cast<std::size_t>(scanFloor) * row + gv]
-                            : 0;
-      float key = 0;
-      if (gapCandidate(static_cast<float>(count), shares[gv], static_cast<float>(windowDraws), mode_, key)) {
-        keys_[i] = key;
-      }
+    useWindow(cache, windowDraws);
+    std::array<std::uint64_t, gapValueCount> candidates;
+    std::size_t candidateCount = 0;
+    const std::size_t present = groups.gapValues.size();
+    const int* newest = &runs[static_cast<std::size_t>(refDraw + 1) * gapValueCount];
+    const int* oldest = &runs[static_cast<std::size_t>(std::min(scanFloor, refDraw + 1)) * gapValueCount];
+    for (std::size_t i = 0; i < present; ++i) {
+      const int gv = groups.gapValues[i];
+      const std::uint64_t code = codeOf(cache, gv, newest[gv] - oldest[gv]);
+      if (code != 0) candidates[candidateCount++] = code | i;
     }
-    const auto full = [&] { return static_cast<int>(out.size()) >= limit; };
+    out.resize(static_cast<std::size_t>(limit));
+    std::size_t size = 0;
     const auto append = [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end && !full(); ++i) out.push_back(groups.values[i]);
+      for (std::size_t v = begin; v < end && size < out.size(); ++v) out[size++] = groups.values[v];
     };
-    // The repeated search of the ranking: the largest key first, the
-    // smaller gap value among equals; a key of 0 or less is never taken.
-    while (!full()) {
-      float best = 0;
-      std::size_t chosen = keys_.size();
-      for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] > best) {
-          best = keys_[i];
-          chosen = i;
+    // The repeated search of the ranking, on the codes; a chosen candidate
+    // gives its place to the last one.
+    while (size < out.size() && candidateCount > 0) {
+      std::size_t chosen = 0;
+      std::uint64_t best = candidates[0];
+      for (std::size_t c = 1; c < candidateCount; ++c) {
+        if (candidates[c] > best) {
+          best = candidates[c];
+          chosen = c;
         }
       }
-      if (chosen == keys_.size()) break;
-      append(chosen == 0 ? 0 : static_cast<std::size_t>(groups.ends[chosen - 1]),
-             static_cast<std::size_t>(groups.ends[chosen]));
-      keys_[chosen] = 0;
+      const std::size_t i = best & 0xff;
+      append(i == 0 ? 0 : static_cast<std::size_t>(groups.ends[i - 1]), static_cast<std::size_t>(groups.ends[i]));
+      candidates[chosen] = candidates[--candidateCount];
     }
-    append(groups.ends.empty() ? 0 : static_cast<std::size_t>(groups.ends.back()), groups.values.size());
+    append(present == 0 ? 0 : static_cast<std::size_t>(groups.ends.back()), groups.values.size());
+    out.resize(size);
   }
 
   GapMode mode_;
   int selection_, extraSelection_, firstDraw_;
-  const GapShares& mainShares_;
-  const GapShares& extraShares_;
+  CodeCache mainCodes_, extraCodes_;
   std::vector<int> mainRuns_, extraRuns_;  // row t + 1: balls per gap value in draws 0..t
   std::vector<GapGroups> mainGroups_, extraGroups_;
-  std::vector<float> keys_;
 };
 
 ForecastSpec gapSpec(GapMode mode) {

@@ -63,31 +63,29 @@ void CountRanking::rank(std::span<const int> counts, RankOrder order, Keep keep,
   out.clear();
   if (limit <= 0 || counts.size() < 2) return;
   const bool fewest = order == RankOrder::fewestFirst;
-  const auto ranked = [&](int c) { return (fewest ? c < 100 : c > 0) && c >= 0 && keep(c); };
   const int n = static_cast<int>(counts.size()) - 1;
-  int largest = -1;
-  for (int v = 1; v <= n; ++v) {
-    if (ranked(counts[static_cast<std::size_t>(v)]) && counts[static_cast<std::size_t>(v)] > largest) {
-      largest = counts[static_cast<std::size_t>(v)];
-    }
-  }
-  if (largest < 0) return;
-  head_.assign(static_cast<std::size_t>(largest) + 1, 0);
   next_.resize(counts.size());
-  // Pushed from the highest value down, so each count's list ascends.
+  // One list per count, pushed from the highest value down so that each
+  // list ascends; head_ is all 0 between calls.
+  int largest = -1;
   for (int v = n; v >= 1; --v) {
     const int c = counts[static_cast<std::size_t>(v)];
-    if (!ranked(c)) continue;
+    if (c < 0 || (fewest ? c >= 100 : c == 0) || !keep(c)) continue;
+    if (c > largest) {
+      largest = c;
+      if (head_.size() <= static_cast<std::size_t>(c)) head_.resize(static_cast<std::size_t>(c) + 1, 0);
+    }
     next_[static_cast<std::size_t>(v)] = head_[static_cast<std::size_t>(c)];
     head_[static_cast<std::size_t>(c)] = v;
   }
-  for (int i = 0; i <= largest; ++i) {
+  for (int i = 0; i <= largest && static_cast<int>(out.size()) < limit; ++i) {
     const int c = fewest ? i : largest - i;
-    for (int v = head_[static_cast<std::size_t>(c)]; v != 0; v = next_[static_cast<std::size_t>(v)]) {
+    for (int v = head_[static_cast<std::size_t>(c)]; v != 0 && static_cast<int>(out.size()) < limit;
+         v = next_[static_cast<std::size_t>(v)]) {
       out.push_back(v);
-      if (static_cast<int>(out.size()) == limit) return;
     }
   }
+  std::fill_n(head_.begin(), largest + 1, 0);
 }
 
 }  // namespace numidor::forecasts
