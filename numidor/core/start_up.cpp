@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "common/atomic_file.h"
+#include "common/display_mode.h"
 #include "common/program_dir.h"
 #include "numidor/core/conventions.h"
 #include "numidor/core/draw_database.h"
@@ -43,6 +45,10 @@ int startAndRun(Numidor& n) {
     return 1;
   }
   n.folder = programDir();
+  // A save killed in its write leaves its temporary file: SIGTERM and SIGINT
+  // remove it, and what a SIGKILL left goes now.
+  removeTempFileOnSignals();
+  removeStaleTempFiles(n.folder, saveTempSeparator);
   n.instantWaits = envIs("NUMIDOR_INSTANT_WAITS", "1");
 
   const PromptKitBinding binding = bindPromptKit(n.folder / promptKitFileName);
@@ -80,6 +86,10 @@ int startAndRun(Numidor& n) {
 }  // namespace
 
 int runNumidor(const MenuTable& menu) {
+  if (displayMode() == DisplayMode::missing) {
+    std::cerr << noDisplayLine("numidor") << "\n";
+    return 1;
+  }
   // The context is large (the draw tables), so it lives on the heap.
   auto n = std::make_unique<Numidor>();
   n->menu = menu;

@@ -5,23 +5,19 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "common/draw_file.h"
 #include "common/encoding.h"
+#include "common/test_child.h"
 #include "platform/gfx/gfx.h"
 #include "tests/e2e/numidor/numidor_program.h"
+#include "tests/e2e/numidor/save_loop.h"
 
 namespace numidor::e2e {
 namespace {
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-const std::string welcomeCall = R"(HtmlBox 800 600 "Autour de Numidor..." promptkit-page-0001.html -> 1)";
-const std::string openingCall = R"(HtmlBox 400 400 "Ouverture..." promptkit-page-0002.html -> 1)";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -44,7 +40,7 @@ TEST(NumidorProgram, StartsShowsItsPagesAndEndsAtSortie) {
     // The program ends at "Sortie de Numidor": the save chosen after it
     // would call promptkit, which has no answer left and would end the run
     // with its own exit code.
-    p.input(std::vector<std::string>{"frame main"} + chooseMenu(112) + chooseMenu(107));
+    p.input("frame main\n" + chooseMenu(112) + chooseMenu(107));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
     std::vector<std::string> expected = {welcomeCall};
@@ -80,7 +76,7 @@ TEST(NumidorProgram, GameChoiceWritesBaseIniAndSectionsComeBackToTheMenu) {
   p.write("base.ini", "loto\r\n");
   // "Euromillion2004" asks until Yes; a help page and a list each show their
   // page and come back to the menu; then the game is the next start's game.
-  p.answers({"MsgBox 7", "MsgBox 6"});
+  p.answers("MsgBox 7\nMsgBox 6\n");
   p.input(chooseMenu(103) + chooseMenu(101) + chooseMenu(706) + chooseMenu(102) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   EXPECT_EQ(p.read("base.ini"), "euro\r\n");
@@ -94,7 +90,7 @@ TEST(NumidorProgram, GameChoiceWritesBaseIniAndSectionsComeBackToTheMenu) {
   // The next start loads what base.ini names.
   fs::remove(p.dir() / "promptkit-log.txt");
   p.write("base.ini", "euro2004\r\n");
-  p.answers({});
+  p.answers("");
   p.input(chooseMenu(112));
   EXPECT_EQ(p.run(), 0);
   EXPECT_TRUE(contains(p.read("promptkit-page-0002.html"), "depuis 2004"));
@@ -119,7 +115,7 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
       other.replace(at, 2, "\n");
     }
     p.write(c.file, other);
-    p.answers({"MsgBox 6", "MsgBox 6"});
+    p.answers("MsgBox 6\nMsgBox 6\n");
     p.input(chooseMenu(107) + chooseMenu(112));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
     EXPECT_EQ(p.read(c.file), ProgramFolder::delivered(c.file));
@@ -134,9 +130,8 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
 TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   ProgramFolder p("e2e_delete");
   p.write("base.ini", "superloto\r\n");
-  p.answers({"MsgBox 6", "MsgBox 6", "MsgBox 6"});
-  p.input(chooseMenu(111) + std::vector<std::string>{"type 12", "tap 13", "frame deleted", "tap 13"} +
-          chooseMenu(107) + chooseMenu(112));
+  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\n");
+  p.input(chooseMenu(111) + "type 12\ntap 13\nframe deleted\ntap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
   auto history = std::make_unique<DrawHistory>();
@@ -164,8 +159,8 @@ TEST(NumidorProgram, DeletionStopsAtTheDeliveredEuromillionDraws) {
   ASSERT_TRUE(readDrawRecords(recent, DrawFileKind::euro, *h, 1, count, "tirageseuro.csv").ok());
   h->drawCount = count;
   p.write("tirageseuro.csv", formatDrawFile(*h, DrawFileKind::euro, 1, 1));
-  p.answers({"MsgBox 1", "MsgBox 6", "MsgBox 6"});
-  p.input(chooseMenu(111) + std::vector<std::string>{"tap 13"} + chooseMenu(107) + chooseMenu(112));
+  p.answers("MsgBox 1\nMsgBox 6\nMsgBox 6\n");
+  p.input(chooseMenu(111) + "tap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   const std::vector<std::string> calls = p.calls();
   ASSERT_EQ(calls.size(), 5u);
@@ -192,7 +187,7 @@ TEST(NumidorProgram, DownloadReportsWhatDrawfetchDid) {
       p.write("drawfetch", c.program);
       fs::permissions(p.dir() / "drawfetch", fs::perms::owner_all);
     }
-    p.answers({"MsgBox 7"});
+    p.answers("MsgBox 7\n");
     p.input(chooseMenu(106) + chooseMenu(112));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
     const std::vector<std::string> calls = p.calls();
@@ -206,7 +201,7 @@ TEST(NumidorProgram, OneErrorBoxPerFailure) {
   p.write("base.ini", "loto\r\n");
   p.write("regloptim.ini", "60, 80\r\n50");
   for (int i = 1; i <= 5; ++i) fs::remove(p.dir() / ("loto" + std::to_string(i) + ".png"));
-  p.answers({"MsgBox 6", "MsgBox 6"});
+  p.answers("MsgBox 6\nMsgBox 6\n");
   p.input(chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   const std::vector<std::string> calls = p.calls();
@@ -221,9 +216,60 @@ TEST(NumidorProgram, OneErrorBoxPerFailure) {
   ProgramFolder q("e2e_errors_no");
   q.write("base.ini", "loto\r\n");
   q.write("regloptim.ini", "");
-  q.answers({"MsgBox 7"});
+  q.answers("MsgBox 7\n");
   EXPECT_NE(q.run(), 0);
   EXPECT_EQ(q.calls().size(), 2u);
+}
+
+// The temporary files of saves of the Loto file left in the folder.
+std::vector<std::string> lotoTempNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".tiragesloto.csv.", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(NumidorProgram, ASaveKilledInItsWriteLeavesNoTemporaryFileOnceNumidorStartsAgain) {
+  const std::string saved[] = {saveLoopBytes(0), saveLoopBytes(1)};
+  for (const int signalNumber : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    ProgramFolder p("e2e_killed_save");
+    p.write("base.ini", "loto\r\n");
+    const std::string delivered = p.read("tiragesloto.csv");
+    const pid_t pid = startChild(NUMIDOR_SAVE_LOOP, {p.dir().string()});
+    ASSERT_NE(pid, 0);
+    // Stopped while a temporary file is there, the writer is inside a save:
+    // the name exists only from the file's creation to its rename.
+    bool inWrite = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!inWrite && std::chrono::steady_clock::now() < deadline) {
+      if (lotoTempNames(p.dir()).empty()) continue;
+      ::kill(pid, SIGSTOP);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+      ASSERT_TRUE(WIFSTOPPED(status)) << "the writer ended: " << status;
+      inWrite = !lotoTempNames(p.dir()).empty();
+      if (!inWrite) ::kill(pid, SIGCONT);
+    }
+    if (!inWrite) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(inWrite) << "never caught in a write";
+    ::kill(pid, signalNumber);
+    ::kill(pid, SIGCONT);
+    const int status = waitChild(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "wait status " << status;
+    // The file is whole: the old one or one of the saves.
+    const std::string file = p.read("tiragesloto.csv");
+    EXPECT_TRUE(file == delivered || file == saved[0] || file == saved[1]);
+    // SIGTERM and SIGINT took the temporary file away; SIGKILL cannot.
+    EXPECT_EQ(lotoTempNames(p.dir()).size(), signalNumber == SIGKILL ? 1u : 0u);
+
+    p.input(chooseMenu(112));
+    EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
+    EXPECT_TRUE(lotoTempNames(p.dir()).empty());
+    EXPECT_EQ(p.read("tiragesloto.csv"), file);
+  }
 }
 
 TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {
@@ -241,7 +287,7 @@ TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFolder p("e2e_critical", "/nonexistent");
+    ProgramFolder p("e2e_critical", Promptkit::none);
     if (c.library) fs::copy_file(c.library, p.dir() / "promptkit.so");
     EXPECT_NE(p.run(), 0);
     EXPECT_TRUE(contains(p.read("stderr.txt"), c.text)) << p.read("stderr.txt");
