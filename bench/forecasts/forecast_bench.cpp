@@ -1,6 +1,6 @@
 // The best-period search of forecasts 1 to 5 over the whole interval a
-// 5000-draw Loto+Superloto history allows (draws 71 to 5000, selection 10,
-// one chance number), side by side: "plain" runs the 66 back-tests the way
+// 5000-draw Loto history allows (draws 71 to 5000, selection 10, one chance
+// number), side by side: "plain" runs the 66 back-tests the way
 // the reference keeps them (every pass recounts the history), "tables" is
 // the search itself (per-draw tables built once for the interval). Each case
 // prints a checksum of the period page and of the slot the search leaves:
@@ -34,7 +34,7 @@ const DrawHistory& lotoHistory() {
 }
 
 const DrawHistory& longHistory() {
-  static const DrawHistory h = syntheticHistory(DrawFileKind::superloto, 5000, 7);
+  static const DrawHistory h = syntheticHistory(DrawFileKind::loto, 5000, 7);
   return h;
 }
 
@@ -69,7 +69,7 @@ std::uint64_t searchChecksum(const std::string& page, const ForecastState& state
 
 void bestPeriod(benchmark::State& st, int k, bool plain) {
   const DrawHistory& h = longHistory();
-  const GameParams g = gameParams(Game::superloto);
+  const GameParams g = gameParams(Game::loto);
   const BackTestInput in{71, h.drawCount, 45, 10, 1};
   const ForecastSpec fc = *forecastSpec(k, in);
   std::uint64_t sum = 0;
