@@ -8,7 +8,9 @@
 // The menu runs it with runForecastSection (settings gate, expectation,
 // back-test, report, response curve); the comparison and the synthesis with
 // runForecastForCaller (results only); the best-period search once per
-// period through backTest.
+// period through backTestWith, on one preparation of the interval. A rule
+// may come prepared for an interval (tables built once from the history),
+// which the back-tests then read instead of calling the rule pass by pass.
 #pragma once
 
 #include <array>
