@@ -31,6 +31,7 @@ struct Made {
   std::vector<int> boxes;  // number boxes, in the order they are typed in
   int validate = 0;
   std::function<void()> run;
+  std::vector<std::string> first = {};  // script lines before the typing
 };
 
 Made comboDialog(combinations::DialogKind kind) {
@@ -119,8 +120,15 @@ TEST(SettingsDialogs, EveryNumberBoxHoldsWhatWasTypedInIt) {
       {"draw date",
        [] {
          const database::DateDialog d = database::makeDateDialog();
-         return Made{d.dialog, {d.day, d.month, d.year}, d.validate,
-                     [=] { database::runDateDialog(d, database::dialogFirstYear, 2030); }};
+         // "Valider" waits for a weekday: the list's second item, "LUNDI".
+         const kit::Rect list = kit::aKObjectRect(kit::kDropDown, d.weekday);
+         const int rowHeight = 18;
+         return Made{d.dialog,
+                     {d.day, d.month, d.year},
+                     d.validate,
+                     [=] { database::runDateDialog(d, database::dialogFirstYear, 2030); },
+                     {clickOn(list), "click " + std::to_string(list.x1 + 5) + " " +
+                                         std::to_string(list.y2 + 2 + rowHeight + rowHeight / 2)}};
        },
        // The year "2017" loses its last digit, far below 1976, on the way to 2019.
        {"28", "11", "9"},
@@ -131,7 +139,7 @@ TEST(SettingsDialogs, EveryNumberBoxHoldsWhatWasTypedInIt) {
     gfx::openScreen(700, 700);
     kit::aKReset();
     const Made made = c.make();
-    std::vector<std::string> script;
+    std::vector<std::string> script = made.first;
     for (std::size_t i = 0; i < made.boxes.size(); ++i) {
       script.push_back(clickOn(kit::aKObjectRect(kit::kNumberBox, made.boxes[i])));
       script.push_back("tap " + std::to_string(gfx::kKeyBackspace));
