@@ -86,8 +86,8 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
   EXPECT_TRUE(WIFEXITED(numidor.status()) && WEXITSTATUS(numidor.status()) == 0);
 }
 
-// At rest numidor uses next to no processor time: at its menu, with a report
-// open and with a settings dialog open, each measured over four seconds.
+// At rest numidor uses next to no processor time: at its menu, with a settings
+// dialog open and with a report open, each measured over four seconds.
 TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -104,10 +104,25 @@ TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   const double atMenu = coreShare(numidor.pid(), 4s);
   std::printf("at the menu: %.2f %% of a core\n", 100 * atMenu);
   EXPECT_LT(atMenu, mostShare) << "at the menu";
-  const Picture menu = screen.picture(main);
+
+  // "Réglages" of the forecasts: a dialog on numidor's own screen (x, y: in
+  // the dialog, right of the pictures the main screen shows).
+  const int x = 750, y = 300;
+  EXPECT_EQ(screen.pixel(main, x, y), blue);
+  moveTo(main, 600, 500);  // the keys go to the window under the pointer
+  keys({"Alt_L", "Right", "Right", "Down", "Down", "Return"});
+  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) != blue; }));
+  std::this_thread::sleep_for(1s);
+  screenshot("numidor_rest_settings.png");
+  const double inDialog = coreShare(numidor.pid(), 4s);
+  std::printf("with a settings dialog open: %.2f %% of a core\n", 100 * inDialog);
+  EXPECT_LT(inDialog, mostShare) << "with a settings dialog open";
+  // "Annuler" puts the menu screen back.
+  clickIn(main, 466, 407);
+  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) == blue; }));
 
   // "Aide..." of the first menu opens its page in a window of its own.
-  moveTo(main, 600, 500);  // the keys go to the window under the pointer
+  moveTo(main, 600, 500);
   keys({"Alt_L", "Down", "Down", "Return"});
   Window help = 0;
   ASSERT_TRUE(waitFor([&] { return (help = screen.find("Aide Bases de données ")) != 0; }));
@@ -119,22 +134,6 @@ TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   clickIn(help, 400, 600 - 27);
   ASSERT_TRUE(waitFor([&] { return screen.find("Aide Bases de données ") == 0; }));
 
-  // "Réglages" of the forecasts: a dialog on numidor's own screen.
-  moveTo(main, 600, 500);
-  keys({"Alt_L", "Right", "Right", "Down", "Down", "Return"});
-  EXPECT_TRUE(waitFor([&] {
-    const Picture now = screen.picture(main);
-    int changed = 0;
-    for (std::size_t i = 0; i < now.pixels.size() && i < menu.pixels.size(); ++i) {
-      changed += now.pixels[i] != menu.pixels[i];
-    }
-    return changed > 20000;
-  }));
-  std::this_thread::sleep_for(1s);
-  screenshot("numidor_rest_settings.png");
-  const double inDialog = coreShare(numidor.pid(), 4s);
-  std::printf("with a settings dialog open: %.2f %% of a core\n", 100 * inDialog);
-  EXPECT_LT(inDialog, mostShare) << "with a settings dialog open";
   EXPECT_FALSE(numidor.ended());
 }
 
