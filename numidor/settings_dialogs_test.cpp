@@ -19,6 +19,7 @@
 #include "numidor/reducers/reduction_systems.h"
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/kit_test_support.h"
 
 namespace numidor {
 namespace {
@@ -49,26 +50,6 @@ struct Case {
 
 std::string clickOn(const kit::Rect& r) {
   return "click " + std::to_string((r.x1 + r.x2) / 2) + " " + std::to_string((r.y1 + r.y2) / 2);
-}
-
-// True when the box shows `text` as the kit draws an unfocused box's text.
-bool boxShows(const kit::Rect& r, const std::string& text) {
-  const gfx::ImageId keep = gfx::destination();
-  const gfx::ImageId alone = gfx::createImage(r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
-  gfx::setDestination(alone);
-  gfx::clear(gfx::rgb(255, 255, 255));
-  gfx::setTextMode(gfx::TextMode::Transparent);
-  gfx::setColor(gfx::rgb(0, 0, 0));
-  gfx::drawText(4, 3, text);
-  gfx::setDestination(keep);
-  bool same = true;
-  for (int y = 3; y < 19; ++y) {
-    for (int x = 4; x < r.x2 - r.x1 - 3; ++x) {
-      same = same && gfx::getPixel(gfx::screen(), r.x1 + x, r.y1 + y) == gfx::getPixel(alone, x, y);
-    }
-  }
-  gfx::freeImage(alone);
-  return same;
 }
 
 TEST(SettingsDialogs, EveryNumberBoxHoldsWhatWasTypedInIt) {
@@ -160,7 +141,7 @@ TEST(SettingsDialogs, EveryNumberBoxHoldsWhatWasTypedInIt) {
       // (The date dialog's year box, 28 pixels wide, has room for two digits.)
       const kit::Rect r = kit::aKObjectRect(kit::kNumberBox, made.boxes[i]);
       if (gfx::textWidth(gfx::kDefaultFont, c.expected[i]) <= r.x2 - r.x1 - 7) {
-        EXPECT_TRUE(boxShows(r, c.expected[i])) << c.name << " box " << i + 1;
+        EXPECT_TRUE(kit::boxShows(r, c.expected[i], false)) << c.name << " box " << i + 1;
       }
     }
     EXPECT_FALSE(gfx::windowClosed()) << c.name << ": the script ran out before \"Valider\"";
@@ -196,8 +177,8 @@ TEST(SettingsDialogs, ACorrectedValueShowsInItsBox) {
   }
   EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.hitsBox), "4");
   EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.drawnBox), "4");
-  EXPECT_TRUE(boxShows(g, "4"));
-  EXPECT_TRUE(boxShows(m, "4"));
+  EXPECT_TRUE(kit::boxShows(g, "4", false));
+  EXPECT_TRUE(kit::boxShows(m, "4", false));
   kit::aKReset();
   gfx::destroyContext(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx.h"
+#include "platform/kit/kit_test_support.h"
 
 namespace {
 
@@ -260,32 +261,6 @@ TEST_F(Kit, ClicksAndKeysInTheOrderTheyCame) {
   aKDropFocus(d);
   EXPECT_EQ(aKGetValue(kNumberBox, a), "7");
   EXPECT_EQ(aKGetValue(kNumberBox, b), "8");
-}
-
-// The box's pixels against the same text drawn alone at the same place.
-bool boxShows(const Rect& r, const std::string& text, bool caret) {
-  const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
-  const gfx::ImageId keep = gfx::destination();
-  const gfx::ImageId alone = gfx::createImage(w, h);
-  gfx::setDestination(alone);
-  gfx::clear(gfx::rgb(255, 255, 255));
-  gfx::setTextMode(gfx::TextMode::Transparent);
-  gfx::setColor(gfx::rgb(0, 0, 0));
-  gfx::drawText(4, 3, text);
-  gfx::setDestination(keep);
-  bool same = true;
-  // The text's rows, from the left padding to the end of the text and one
-  // column more: the caret's when focused, else field.
-  const int end = 4 + gfx::textWidth(gfx::kDefaultFont, text);
-  for (int y = 3; y < 19; ++y) {
-    for (int x = 4; x <= end; ++x) {
-      const gfx::Color want = x == end ? (caret ? gfx::rgb(0, 0, 0) : gfx::rgb(255, 255, 255))
-                                       : gfx::getPixel(alone, x, y);
-      same = same && gfx::getPixel(gfx::screen(), r.x1 + x, r.y1 + y) == want;
-    }
-  }
-  gfx::freeImage(alone);
-  return same;
 }
 
 // A value set while its box is typed in shows at once and typing goes on
