@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -300,6 +301,33 @@ TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {
     EXPECT_TRUE(contains(p.read("stderr.txt"), c.text)) << p.read("stderr.txt");
     EXPECT_FALSE(fs::exists(p.dir() / "promptkit-log.txt"));
   }
+}
+
+
+TEST(NumidorProgram, EveryWindowProgramWithoutADisplaySaysSoAndFails) {
+  // Over ssh or in a container: no DISPLAY and no headless request. A run
+  // that does nothing must not look like a success.
+  ProgramFolder p("e2e_no_display");
+  p.addCalculators();
+  for (const char* display : {"unset", "empty"}) {
+    for (const char* program : {"numidor", "resultview", "bestcombo", "latecombo", "presencecalc", "pairgap"}) {
+      SCOPED_TRACE(std::string(program) + ", DISPLAY " + display);
+      const std::string env = std::string("env -u NUMIDOR_HEADLESS ") +
+                              (std::strcmp(display, "unset") == 0 ? "-u DISPLAY" : "DISPLAY=");
+      const std::string command = "cd '" + p.dir().string() + "' && " + env + " timeout 20 ./" + program +
+                                  " </dev/null >stdout.txt 2>stderr.txt";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_NE(WEXITSTATUS(status), 0);
+      EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+      const std::string said = p.read("stderr.txt");
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.rfind(std::string(program) + ": ", 0), 0u) << said;
+      EXPECT_TRUE(contains(said, "DISPLAY") && contains(said, "NUMIDOR_HEADLESS=1")) << said;
+      EXPECT_EQ(p.read("stdout.txt"), "");
+    }
+  }
+  EXPECT_FALSE(fs::exists(p.dir() / "promptkit-log.txt"));
 }
 
 }  // namespace
