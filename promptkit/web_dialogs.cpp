@@ -116,6 +116,24 @@ GtkWidget* addButton(FrameWindow& frame, const char* label, int left, int top, i
 
 void setFlag(GtkButton*, gpointer data) { *static_cast<bool*>(data) = true; }
 
+// Once its window is gone the view tells the engine it is hidden; the engine
+// answers by stopping the frame clock it runs in this process, an answer
+// this thread can only take while it turns the main loop, which the caller
+// does not do between boxes. Left unanswered, the clock ticks on at the
+// screen's rate after the box has closed. The answer comes about 0.1 s after
+// the close: the loop is turned a while longer than that.
+void letEngineStopFrameClock() {
+  bool settled = false;
+  g_timeout_add(
+      400,
+      [](gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &settled);
+  runUntil(settled);
+}
+
 }  // namespace
 
 int htmlBox(int width, int height, const std::string& title, std::string_view pageCp1252) {
@@ -143,6 +161,7 @@ int htmlBox(int width, int height, const std::string& title, std::string_view pa
   g_signal_handler_disconnect(view, sideButtons);
   gtk_container_remove(GTK_CONTAINER(frame.layout), GTK_WIDGET(view));
   destroyWindow(frame.window);
+  letEngineStopFrameClock();
   return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "tests/e2e/numidor/numidor_program.h"
 #include "tests/e2e/numidor/numidor_window.h"
@@ -87,7 +89,10 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
 }
 
 // At rest numidor uses next to no processor time: at its menu, with a settings
-// dialog open and with a report open, each measured over four seconds.
+// dialog open and with a report open, each measured over four seconds; and
+// again at the menu and in the dialog once a report has been closed, opened
+// with the keyboard and with the mouse (the web engine must not keep ticking
+// in numidor's process after its box is gone).
 TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -99,40 +104,63 @@ TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   ASSERT_TRUE(numidor.started());
   const Window main = toTheMenu(screen, false);
   ASSERT_NE(main, 0u);
-  constexpr double mostShare = 0.02;
 
-  const double atMenu = coreShare(numidor.pid(), 4s);
-  std::printf("at the menu: %.2f %% of a core\n", 100 * atMenu);
-  EXPECT_LT(atMenu, mostShare) << "at the menu";
-
+  const auto atRest = [&](const std::string& where) {
+    const double share = coreShare(numidor.pid(), 4s);
+    std::printf("%s: %.2f %% of a core\n", where.c_str(), 100 * share);
+    EXPECT_LT(share, 0.02) << where;
+  };
   // "Réglages" of the forecasts: a dialog on numidor's own screen (x, y: in
-  // the dialog, right of the pictures the main screen shows).
-  const int x = 750, y = 300;
-  EXPECT_EQ(screen.pixel(main, x, y), blue);
-  moveTo(main, 600, 500);  // the keys go to the window under the pointer
-  keys({"Alt_L", "Right", "Right", "Down", "Down", "Return"});
-  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) != blue; }));
-  std::this_thread::sleep_for(1s);
-  screenshot("numidor_rest_settings.png");
-  const double inDialog = coreShare(numidor.pid(), 4s);
-  std::printf("with a settings dialog open: %.2f %% of a core\n", 100 * inDialog);
-  EXPECT_LT(inDialog, mostShare) << "with a settings dialog open";
-  // "Annuler" puts the menu screen back.
-  clickIn(main, 466, 407);
-  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) == blue; }));
+  // the dialog, right of the pictures the main screen shows); "Annuler" puts
+  // the menu screen back.
+  const auto inSettings = [&](const std::string& when, const std::string& shot) {
+    const int x = 750, y = 300;
+    EXPECT_EQ(screen.pixel(main, x, y), blue);
+    moveTo(main, 600, 500);  // the keys go to the window under the pointer
+    keys({"Alt_L", "Right", "Right", "Down", "Down", "Return"});
+    EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) != blue; }));
+    std::this_thread::sleep_for(1s);
+    screenshot(shot);
+    atRest("with a settings dialog open" + when);
+    clickIn(main, 466, 407);
+    EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) == blue; }));
+  };
 
-  // "Aide..." of the first menu opens its page in a window of its own.
-  moveTo(main, 600, 500);
-  keys({"Alt_L", "Down", "Down", "Return"});
-  Window help = 0;
-  ASSERT_TRUE(waitFor([&] { return (help = screen.find("Aide Bases de données ")) != 0; }));
-  std::this_thread::sleep_for(2s);  // the page is laid out
-  screenshot("numidor_rest_report.png");
-  const double inReport = coreShare(numidor.pid(), 4s);
-  std::printf("with a report open: %.2f %% of a core\n", 100 * inReport);
-  EXPECT_LT(inReport, mostShare) << "with a report open";
-  clickIn(help, 400, 600 - 27);
-  ASSERT_TRUE(waitFor([&] { return screen.find("Aide Bases de données ") == 0; }));
+  atRest("at the menu");
+  inSettings("", "numidor_rest_settings.png");
+
+  // "Aide..." of the first menu opens its page in a window of its own; its
+  // Close button ends it.
+  struct Opening {
+    const char* how;
+    std::function<void()> open;
+  };
+  const Opening openings[] = {
+      {"keyboard", [&] {
+         moveTo(main, 600, 500);
+         keys({"Alt_L", "Down", "Down", "Return"});
+       }},
+      {"mouse", [&] {
+         pointAndClick(main, 70, 12);
+         EXPECT_TRUE(waitFor([&] { return screen.pixel(main, 100, 200) != blue; }, 5s));
+         pointAndClick(main, 100, 36);
+       }},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.how);
+    opening.open();
+    Window help = 0;
+    ASSERT_TRUE(waitFor([&] { return (help = screen.find("Aide Bases de données ")) != 0; }));
+    std::this_thread::sleep_for(2s);  // the page is laid out
+    screenshot(std::string("numidor_rest_report_") + opening.how + ".png");
+    atRest(std::string("with a report open (") + opening.how + ")");
+    clickIn(help, 400, 600 - 27);
+    ASSERT_TRUE(waitFor([&] { return screen.find("Aide Bases de données ") == 0; }));
+    std::this_thread::sleep_for(2s);  // the picture's turn
+    const std::string after = std::string(" after a report opened with the ") + opening.how;
+    atRest("at the menu" + after);
+    inSettings(after, std::string("numidor_rest_settings_after_") + opening.how + ".png");
+  }
 
   EXPECT_FALSE(numidor.ended());
 }
