@@ -31,6 +31,7 @@ TEST(SearchCombinations, EqualsTheReference) {
   const KeepRule late{40, Better::lower, 1000, true};
   const KeepRule lateLowSentinel{25, Better::lower, 2, true};
   const KeepRule roomy{5000, Better::higher, 0, true};
+  const KeepRule earlierWins{40, Better::higher, 0, true, false};
   const std::vector<Case> cases = {
       {5, 4, 2, 120, best},   {5, 6, 3, 64, best},     {6, 4, 2, 65, bestSix},
       {6, 5, 3, 200, bestSix}, {7, 3, 4, 150, best},   {7, 4, 5, 300, best},
@@ -38,6 +39,9 @@ TEST(SearchCombinations, EqualsTheReference) {
       {9, 4, 5, 129, best},    {6, 6, 2, 0, best},     {5, 5, 4, 1, late},
       {6, 3, 2, 100, roomy},   {5, 2, 7, 50, best},    {6, 2, 1, 50, bestSix},
       {5, 3, 0, 50, late},
+      // Every score 0 (no draw, or a level no draw can match): the rule alone decides.
+      {7, 5, 3, 0, late},      {6, 4, 2, 0, bestSix},  {6, 6, 0, 100, earlierWins},
+      {5, 5, 3, 0, earlierWins}, {5, 8, 9, 30, best},
   };
   uint32_t seed = 1;
   for (const Case& c : cases) {
