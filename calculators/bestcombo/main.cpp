@@ -1,14 +1,9 @@
 // bestcombo: started by numidor from its program folder, with no arguments.
-#include <cstdio>
-
 #include "calculators/bestcombo/bestcombo.h"
-#include "common/program_dir.h"
+#include "calculators/common/run_frame.h"
 
 int main() {
-  const std::filesystem::path folder = numidor::programDir();
-  if (folder.empty()) {
-    std::fprintf(stderr, "bestcombo: cannot find the program folder\n");
-    return 1;
-  }
-  return numidor::calc::runBestcombo(folder);
+  return numidor::calc::calculatorMain("bestcombo", [](const std::filesystem::path& folder) {
+    return numidor::calc::runBestcombo(folder);
+  });
 }

@@ -7,18 +7,15 @@
 #include <FL/Fl_Progress.H>
 #include <X11/Xlib.h>
 
+#include "common/display_mode.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace numidor::calc {
 
-bool headlessRun() {
-  const char* headless = std::getenv("NUMIDOR_HEADLESS");
-  if (headless && std::strcmp(headless, "1") == 0) return true;
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display;
-}
+bool headlessRun() { return displayMode() != DisplayMode::window; }
 
 std::string percentText(long long percent) { return std::to_string(percent) + "%"; }
 

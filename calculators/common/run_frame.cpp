@@ -4,11 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "calculators/common/extension.h"
 #include "calculators/common/progress_window.h"
+#include "common/display_mode.h"
 #include "common/names.h"
+#include "common/program_dir.h"
 
 namespace numidor::calc {
 
@@ -155,6 +158,19 @@ std::string sortiesTitle(int k) { return "Calcul Sorties Combi " + std::to_strin
 
 double clockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int calculatorMain(const char* program, int (*run)(const std::filesystem::path& folder)) {
+  if (displayMode() == DisplayMode::missing) {
+    std::fprintf(stderr, "%s\n", noDisplayLine(program).c_str());
+    return 1;
+  }
+  const std::filesystem::path folder = programDir();
+  if (folder.empty()) {
+    std::fprintf(stderr, "%s: cannot find the program folder\n", program);
+    return 1;
+  }
+  return run(folder);
 }
 
 Status writeListResult(const std::filesystem::path& folder, const ComboRun& run,

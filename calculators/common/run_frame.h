@@ -110,6 +110,10 @@ std::string sortiesTitle(int k);
 // Seconds on a steady clock (only differences are used).
 double clockSeconds();
 
+// A calculator's main: the program folder found, a display or a headless run
+// asked for (otherwise one line on standard error and exit 1), then `run`.
+int calculatorMain(const char* program, int (*run)(const std::filesystem::path& folder));
+
 // The files of a run that made a list, in this order: the list (the "Listes"
 // folder is created when missing), "listepass", then "intervalle" with 0. Stops
 // at the first failure, so "listepass" never names a list that was not written.

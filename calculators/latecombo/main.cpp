@@ -1,14 +1,9 @@
 // latecombo: started by numidor from its program folder, with no arguments.
-#include <cstdio>
-
 #include "calculators/latecombo/latecombo.h"
-#include "common/program_dir.h"
+#include "calculators/common/run_frame.h"
 
 int main() {
-  const std::filesystem::path folder = numidor::programDir();
-  if (folder.empty()) {
-    std::fprintf(stderr, "latecombo: cannot find the program folder\n");
-    return 1;
-  }
-  return numidor::calc::runLatecombo(folder);
+  return numidor::calc::calculatorMain("latecombo", [](const std::filesystem::path& folder) {
+    return numidor::calc::runLatecombo(folder);
+  });
 }

@@ -1,14 +1,9 @@
 // presencecalc: started by numidor from its program folder, with no arguments.
-#include <cstdio>
-
 #include "calculators/presencecalc/presencecalc.h"
-#include "common/program_dir.h"
+#include "calculators/common/run_frame.h"
 
 int main() {
-  const std::filesystem::path folder = numidor::programDir();
-  if (folder.empty()) {
-    std::fprintf(stderr, "presencecalc: cannot find the program folder\n");
-    return 1;
-  }
-  return numidor::calc::runPresencecalc(folder);
+  return numidor::calc::calculatorMain("presencecalc", [](const std::filesystem::path& folder) {
+    return numidor::calc::runPresencecalc(folder);
+  });
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/display_mode.h"
 #include "common/program_dir.h"
 #include "numidor/core/conventions.h"
 #include "numidor/core/draw_database.h"
@@ -80,6 +81,10 @@ int startAndRun(Numidor& n) {
 }  // namespace
 
 int runNumidor(const MenuTable& menu) {
+  if (displayMode() == DisplayMode::missing) {
+    std::cerr << noDisplayLine("numidor") << "\n";
+    return 1;
+  }
   // The context is large (the draw tables), so it lives on the heap.
   auto n = std::make_unique<Numidor>();
   n->menu = menu;

@@ -93,7 +93,8 @@ void centerWindow();
 
 struct StartOptions {
   std::string title = "Numidor";
-  // Window unless NUMIDOR_HEADLESS=1 or no DISPLAY; forceHeadless overrides.
+  // Window unless NUMIDOR_HEADLESS=1; forceHeadless overrides. Without either
+  // and without DISPLAY, start fails.
   bool forceHeadless = false;
   // Headless input: script file (NUMIDOR_INPUT_SCRIPT when empty) and/or lines.
   // One step a line ("#" starts a comment):

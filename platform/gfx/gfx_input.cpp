@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/display_mode.h"
 #include "platform/gfx/gfx_internal.h"
 
 namespace gfx {
@@ -301,10 +302,13 @@ bool start(const StartOptions& options) {
   c.exitOnClose = options.exitOnClose;
   c.closeRequested = false;
   c.closeHandled = false;
-  const char* env = std::getenv("NUMIDOR_HEADLESS");
-  const char* display = std::getenv("DISPLAY");
-  bool headless = options.forceHeadless || (env && std::string(env) == "1") || !display || !*display;
-  if (headless) {
+  using numidor::DisplayMode;
+  const DisplayMode mode = options.forceHeadless ? DisplayMode::headless : numidor::displayMode();
+  if (mode == DisplayMode::missing) {
+    fail(kErrIllegalCall, "No display (DISPLAY is not set and NUMIDOR_HEADLESS is not 1)");
+    return false;
+  }
+  if (mode == DisplayMode::headless) {
     c.script.clear();
     c.scriptPos = 0;
     c.idleSinceNs = 0;

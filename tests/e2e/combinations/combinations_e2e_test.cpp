@@ -20,38 +20,9 @@ namespace {
 
 using combinations::DialogKind;
 
-const std::string welcomeCall = R"(HtmlBox 800 600 "Autour de Numidor..." promptkit-page-0001.html -> 1)";
-const std::string openingCall = R"(HtmlBox 400 400 "Ouverture..." promptkit-page-0002.html -> 1)";
-constexpr int backspace = 8;
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::vector<std::string>& operator+=(std::vector<std::string>& a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::vector<std::string> clickOn(const kit::Rect& r) {
-  return {"click " + std::to_string((r.x1 + r.x2) / 2) + " " + std::to_string((r.y1 + r.y2) / 2)};
-}
-
 // Validates a dialog, then moves the pointer away, as a person does before
 // going back to the menu (the bar takes a pointer move as leaving the keyboard).
-std::vector<std::string> validateAt(const kit::Rect& r) { return clickOn(r) + std::vector<std::string>{"move 5 300"}; }
-
-// Focus a box and type at the end of its text. Each key is a pass of the
-// dialog, and the number boxes are clamped at every pass, so a number box
-// only reaches values whose every step stays in its bounds.
-std::vector<std::string> typeInto(const kit::Rect& r, const std::string& text) {
-  return clickOn(r) + std::vector<std::string>{"type " + text};
-}
-
-std::vector<std::string> eraseInto(const kit::Rect& r) {
-  return clickOn(r) + std::vector<std::string>{"tap " + std::to_string(backspace)};
-}
+std::string validateAt(const kit::Rect& r) { return clickOn(r) + "move 5 300\n"; }
 
 // Where the launchers' dialogs lie: the same dialogs made here on a screen
 // of the same size.
@@ -60,16 +31,14 @@ struct ComboRects {
 };
 
 ComboRects comboRects(DialogKind kind, int width, int height) {
-  gfx::Context* ctx = gfx::createContext();
-  gfx::openScreen(width, height);
-  kit::aKReset();
-  const combinations::ComboDialog d = combinations::makeComboDialog(kind, 0, LauncherState{});
-  ComboRects r{kit::aKObjectRect(kit::kTextBox, d.start),    kit::aKObjectRect(kit::kTextBox, d.end),
-               kit::aKObjectRect(kit::kNumberBox, d.rank),   kit::aKObjectRect(kit::kNumberBox, d.size),
-               kit::aKObjectRect(kit::kNumberBox, d.depth),  kit::aKObjectRect(kit::kButton, d.validate)};
-  kit::aKReset();
-  gfx::destroyContext(ctx);
-  return r;
+  return onMainScreen(
+      [&] {
+        const combinations::ComboDialog d = combinations::makeComboDialog(kind, 0, LauncherState{});
+        return ComboRects{kit::aKObjectRect(kit::kTextBox, d.start),   kit::aKObjectRect(kit::kTextBox, d.end),
+                          kit::aKObjectRect(kit::kNumberBox, d.rank),  kit::aKObjectRect(kit::kNumberBox, d.size),
+                          kit::aKObjectRect(kit::kNumberBox, d.depth), kit::aKObjectRect(kit::kButton, d.validate)};
+      },
+      width, height);
 }
 
 struct PairRects {
@@ -77,24 +46,16 @@ struct PairRects {
 };
 
 PairRects pairRects() {
-  gfx::Context* ctx = gfx::createContext();
-  gfx::openScreen(1200, 620);
-  kit::aKReset();
-  const combinations::PairDialog d = combinations::makePairDialog(0);
-  PairRects r{kit::aKObjectRect(kit::kTextBox, d.start), kit::aKObjectRect(kit::kRadioButton, d.choices[2]),
-              kit::aKObjectRect(kit::kButton, d.validate)};
-  kit::aKReset();
-  gfx::destroyContext(ctx);
-  return r;
+  return onMainScreen([] {
+    const combinations::PairDialog d = combinations::makePairDialog(0);
+    return PairRects{kit::aKObjectRect(kit::kTextBox, d.start), kit::aKObjectRect(kit::kRadioButton, d.choices[2]),
+                     kit::aKObjectRect(kit::kButton, d.validate)};
+  });
 }
 
 class CombinationsRun : public ::testing::Test {
  protected:
-  CombinationsRun() : p("e2e_combinations") {
-    for (const char* program : {"bestcombo", "latecombo", "presencecalc", "pairgap", "resultview"}) {
-      fs::copy_file(fs::path(NUMIDOR_DIST_DIR) / program, p.dir() / program);
-    }
-  }
+  CombinationsRun() : p("e2e_combinations") { p.addCalculators(); }
   DrawHistory history(Game game) const {
     DrawHistory h;
     EXPECT_TRUE(loadGameDraws(p.dir(), game, h).ok());
@@ -115,24 +76,24 @@ int shared(const DrawHistory& h, int draw, const std::vector<int32_t>& combo) {
 TEST_F(CombinationsRun, BestCombinationsThenARefusedExtension) {
   p.write("base.ini", "euro2004\r\n");
   const ComboRects r = comboRects(DialogKind::best, 700, 700);
-  std::vector<std::string> in = chooseMenu(403);
-  in.push_back("move 0 0");
+  std::string in = chooseMenu(403);
+  in += "move 0 0\n";
   in += typeInto(r.start, "100");
   in += typeInto(r.end, "400");
-  in += eraseInto(r.depth);      // "10" becomes "1"
-  in.push_back("move 0 0");  // lets the dialog take the last key before the picture
-  in.push_back("frame best-dialog");
+  in += eraseBox(r.depth);  // "10" becomes "1"
+  in += "move 0 0\n";       // lets the dialog take the last key before the picture
+  in += "frame best-dialog\n";
   in += validateAt(r.validate);
   // Twelve numbers at depth 10 extend the stored list of eleven, which was never made.
   in += chooseMenu(403);
-  in.push_back("move 0 0");
+  in += "move 0 0\n";
   in += typeInto(r.start, "100");
   in += typeInto(r.end, "400");
   in += typeInto(r.size, "12");  // typing replaces the selected "5"
   in += validateAt(r.validate);
   in += chooseMenu(112);
   p.input(in);
-  p.answers({"MsgBox 7"});
+  p.answers("MsgBox 7\n");
   ASSERT_EQ(p.run(), 0) << p.read("stderr.txt");
 
   EXPECT_EQ(p.calls(), (std::vector<std::string>{
@@ -171,19 +132,19 @@ TEST_F(CombinationsRun, PresencePairsAndTheMissingGapGain) {
   p.write("base.ini", "loto\r\n");
   const ComboRects presence = comboRects(DialogKind::presence, 700, 700);
   const PairRects pairs = pairRects();
-  std::vector<std::string> in = chooseMenu(402);
-  in.push_back("move 0 0");
-  in += eraseInto(presence.depth);  // "10" is held to "3", then emptied: "1"
+  std::string in = chooseMenu(402);
+  in += "move 0 0\n";
+  in += eraseBox(presence.depth);  // "10" is held to "3", then emptied: "1"
   in += validateAt(presence.validate);
   in += chooseMenu(311);
-  in.push_back("move 0 0");
+  in += "move 0 0\n";
   in += typeInto(pairs.start, "500");
   in += clickOn(pairs.choice3);
   in += validateAt(pairs.validate);
   in += chooseMenu(401);
   in += chooseMenu(112);
   p.input(in);
-  p.answers({"MsgBox 1"});
+  p.answers("MsgBox 1\n");
   ASSERT_EQ(p.run(), 0) << p.read("stderr.txt");
 
   const std::string missing = combinations::gapgainMissingText;

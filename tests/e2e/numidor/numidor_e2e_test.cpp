@@ -15,14 +15,6 @@
 namespace numidor::e2e {
 namespace {
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-const std::string welcomeCall = R"(HtmlBox 800 600 "Autour de Numidor..." promptkit-page-0001.html -> 1)";
-const std::string openingCall = R"(HtmlBox 400 400 "Ouverture..." promptkit-page-0002.html -> 1)";
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(NumidorProgram, StartsShowsItsPagesAndEndsAtSortie) {
@@ -44,7 +36,7 @@ TEST(NumidorProgram, StartsShowsItsPagesAndEndsAtSortie) {
     // The program ends at "Sortie de Numidor": the save chosen after it
     // would call promptkit, which has no answer left and would end the run
     // with its own exit code.
-    p.input(std::vector<std::string>{"frame main"} + chooseMenu(112) + chooseMenu(107));
+    p.input("frame main\n" + chooseMenu(112) + chooseMenu(107));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
     std::vector<std::string> expected = {welcomeCall};
@@ -80,7 +72,7 @@ TEST(NumidorProgram, GameChoiceWritesBaseIniAndSectionsComeBackToTheMenu) {
   p.write("base.ini", "loto\r\n");
   // "Euromillion2004" asks until Yes; a help page and a list each show their
   // page and come back to the menu; then the game is the next start's game.
-  p.answers({"MsgBox 7", "MsgBox 6"});
+  p.answers("MsgBox 7\nMsgBox 6\n");
   p.input(chooseMenu(103) + chooseMenu(101) + chooseMenu(706) + chooseMenu(102) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   EXPECT_EQ(p.read("base.ini"), "euro\r\n");
@@ -94,7 +86,7 @@ TEST(NumidorProgram, GameChoiceWritesBaseIniAndSectionsComeBackToTheMenu) {
   // The next start loads what base.ini names.
   fs::remove(p.dir() / "promptkit-log.txt");
   p.write("base.ini", "euro2004\r\n");
-  p.answers({});
+  p.answers("");
   p.input(chooseMenu(112));
   EXPECT_EQ(p.run(), 0);
   EXPECT_TRUE(contains(p.read("promptkit-page-0002.html"), "depuis 2004"));
@@ -119,7 +111,7 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
       other.replace(at, 2, "\n");
     }
     p.write(c.file, other);
-    p.answers({"MsgBox 6", "MsgBox 6"});
+    p.answers("MsgBox 6\nMsgBox 6\n");
     p.input(chooseMenu(107) + chooseMenu(112));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
     EXPECT_EQ(p.read(c.file), ProgramFolder::delivered(c.file));
@@ -134,9 +126,8 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
 TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   ProgramFolder p("e2e_delete");
   p.write("base.ini", "superloto\r\n");
-  p.answers({"MsgBox 6", "MsgBox 6", "MsgBox 6"});
-  p.input(chooseMenu(111) + std::vector<std::string>{"type 12", "tap 13", "frame deleted", "tap 13"} +
-          chooseMenu(107) + chooseMenu(112));
+  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\n");
+  p.input(chooseMenu(111) + "type 12\ntap 13\nframe deleted\ntap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
   auto history = std::make_unique<DrawHistory>();
@@ -164,8 +155,8 @@ TEST(NumidorProgram, DeletionStopsAtTheDeliveredEuromillionDraws) {
   ASSERT_TRUE(readDrawRecords(recent, DrawFileKind::euro, *h, 1, count, "tirageseuro.csv").ok());
   h->drawCount = count;
   p.write("tirageseuro.csv", formatDrawFile(*h, DrawFileKind::euro, 1, 1));
-  p.answers({"MsgBox 1", "MsgBox 6", "MsgBox 6"});
-  p.input(chooseMenu(111) + std::vector<std::string>{"tap 13"} + chooseMenu(107) + chooseMenu(112));
+  p.answers("MsgBox 1\nMsgBox 6\nMsgBox 6\n");
+  p.input(chooseMenu(111) + "tap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   const std::vector<std::string> calls = p.calls();
   ASSERT_EQ(calls.size(), 5u);
@@ -192,7 +183,7 @@ TEST(NumidorProgram, DownloadReportsWhatDrawfetchDid) {
       p.write("drawfetch", c.program);
       fs::permissions(p.dir() / "drawfetch", fs::perms::owner_all);
     }
-    p.answers({"MsgBox 7"});
+    p.answers("MsgBox 7\n");
     p.input(chooseMenu(106) + chooseMenu(112));
     EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
     const std::vector<std::string> calls = p.calls();
@@ -206,7 +197,7 @@ TEST(NumidorProgram, OneErrorBoxPerFailure) {
   p.write("base.ini", "loto\r\n");
   p.write("regloptim.ini", "60, 80\r\n50");
   for (int i = 1; i <= 5; ++i) fs::remove(p.dir() / ("loto" + std::to_string(i) + ".png"));
-  p.answers({"MsgBox 6", "MsgBox 6"});
+  p.answers("MsgBox 6\nMsgBox 6\n");
   p.input(chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
   const std::vector<std::string> calls = p.calls();
@@ -221,7 +212,7 @@ TEST(NumidorProgram, OneErrorBoxPerFailure) {
   ProgramFolder q("e2e_errors_no");
   q.write("base.ini", "loto\r\n");
   q.write("regloptim.ini", "");
-  q.answers({"MsgBox 7"});
+  q.answers("MsgBox 7\n");
   EXPECT_NE(q.run(), 0);
   EXPECT_EQ(q.calls().size(), 2u);
 }
@@ -241,7 +232,7 @@ TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFolder p("e2e_critical", "/nonexistent");
+    ProgramFolder p("e2e_critical", Promptkit::none);
     if (c.library) fs::copy_file(c.library, p.dir() / "promptkit.so");
     EXPECT_NE(p.run(), 0);
     EXPECT_TRUE(contains(p.read("stderr.txt"), c.text)) << p.read("stderr.txt");

@@ -117,7 +117,7 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
   Screen screen;
   ASSERT_TRUE(screen.open());
 
-  ProgramFolder p("gui", (std::string(NUMIDOR_DIST_DIR) + "/promptkit.so").c_str());
+  ProgramFolder p("gui", Promptkit::real);
   ASSERT_TRUE(fs::exists(p.dir() / "promptkit.so"));
   p.write("base.ini", "loto\r\n");
 
