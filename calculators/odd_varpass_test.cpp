@@ -170,7 +170,9 @@ void checkComboFiles(const fs::path& dir, bool late, const std::string& label) {
   // The tables of the two programs, written out.
   const KeepRule rule = late ? KeepRule{k == 6 && !extension ? 20000 : 5000, Better::lower, k <= 6 ? 1000 : 10000, true}
                              : KeepRule{k == 6 ? 16000 : 5000, Better::higher, 0, k != 6};
-  if (!extension) EXPECT_EQ(static_cast<int>(list.entries.size()), rule.capacity);
+  if (!extension) {
+    EXPECT_EQ(static_cast<int>(list.entries.size()), rule.capacity);
+  }
   for (const ComboListEntry& e : list.entries) {
     ASSERT_TRUE(wellFormedEntry(e.numbers, static_cast<std::size_t>(k), numberMax)) << testing::PrintToString(e.numbers);
     const bool sentinel = late && e.score == rule.fillScore;

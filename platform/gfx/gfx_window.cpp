@@ -5,9 +5,12 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <chrono>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "platform/gfx/gfx_internal.h"
@@ -21,6 +24,21 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 class WindowPresenter;
 WindowPresenter* gWindow = nullptr;  // GLUT callbacks carry no user pointer
+
+// GLUT stays for the whole process, and so does the GL driver it loaded
+// ("*_dri.so"): unloaded at exit, the driver's memory would be left behind
+// without the module that holds it, and a leak checker could not tell it
+// from ours.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (std::string_view(info->dlpi_name).ends_with("_dri.so")) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
 
 class WindowPresenter final : public Presenter {
  public:
@@ -118,6 +136,7 @@ class WindowPresenter final : public Presenter {
       opened.set_value(false);
       return;
     }
+    keepGlDriverLoaded();
     winW_ = w;
     winH_ = h;
     // Uncovered parts of the window get the last frame again, also while
