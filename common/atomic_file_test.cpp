@@ -16,6 +16,10 @@ TEST(AtomicFile, ReplacesWholeAndKeepsTheRightsOfTheOldFile) {
   const fs::path p = dir.path / "base.ini";
   ASSERT_TRUE(writeFileAtomic(p, "loto\r\n").ok());
   EXPECT_EQ(readWholeFile(p), "loto\r\n");
+  // A new file gets what a plain create gives.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(p).permissions() & fs::perms::all), 0666 & ~mask);
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(writeFileAtomic(p, std::string("euro\0\r\n", 7)).ok());
   EXPECT_EQ(readWholeFile(p), std::string("euro\0\r\n", 7));
@@ -31,6 +35,40 @@ TEST(AtomicFile, FailuresAreReported) {
   EXPECT_EQ(writeFileAtomic(dir.path / "nofolder" / "x", "1").kind, ErrorKind::writeFailed);
   EXPECT_FALSE(readWholeFile(dir.path / "missing").has_value());
   EXPECT_FALSE(readWholeFile(dir.path).has_value());
+}
+
+TEST(AtomicFile, StartUpCleanupRemovesOnlyStaleTemporaryFilesOfItsOwnNaming) {
+  TestFolder dir("atomic_stale");
+  struct Entry {
+    const char* name;
+    bool removed;
+  };
+  const Entry files[] = {
+      {".tiragesloto.csv.Ab3xY9", true},  {".base.ini.000000", true},       {".Varpass.zzzzzz", true},
+      {".tiragesloto.csv-Ab3xY9", false},  // drawfetch's
+      {"tiragesloto.csv.Ab3xY9", false},  {".tiragesloto.csv.Ab3xY", false}, {".tiragesloto.csv.Ab3_Y9", false},
+      {".tiragesloto.csv.Ab3xY9z", false}, {"tiragesloto.csv", false},
+  };
+  for (const Entry& f : files) ASSERT_TRUE(writeFileAtomic(dir.path / f.name, "x").ok()) << f.name;
+  // A folder and a link of the same naming are not ours to remove, nor what
+  // the link points to.
+  fs::create_directory(dir.path / ".Listes.Ab3xY9");
+  fs::create_symlink(dir.path / "tiragesloto.csv", dir.path / ".link.Ab3xY9");
+  // A save still being written holds its file.
+  TempFile running;
+  ASSERT_TRUE(createTempFile(dir.path / "RegProno.txt", saveTempSeparator, running).ok());
+
+  EXPECT_EQ(removeStaleTempFiles(dir.path, saveTempSeparator), 3);
+  for (const Entry& f : files) EXPECT_EQ(fs::exists(dir.path / f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory(dir.path / ".Listes.Ab3xY9"));
+  EXPECT_TRUE(fs::is_symlink(dir.path / ".link.Ab3xY9"));
+  EXPECT_TRUE(fs::exists(running.path));
+  ASSERT_TRUE(writeTempFile(running, "5\r\n").ok() && syncTempFile(running).ok());
+  ASSERT_TRUE(commitTempFile(running).ok());
+  EXPECT_EQ(readWholeFile(dir.path / "RegProno.txt"), "5\r\n");
+
+  EXPECT_EQ(removeStaleTempFiles(dir.path, '-'), 1);
+  EXPECT_FALSE(fs::exists(dir.path / ".tiragesloto.csv-Ab3xY9"));
 }
 
 TEST(ProgramDir, IsTheFolderOfTheRunningProgram) {

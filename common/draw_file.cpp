@@ -156,6 +156,12 @@ Status badEuro2004(int count) {
 
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName) {
+  DrawFileEnd end;
+  return readDrawRecords(std::move(bytes), kind, history, firstIndex, count, fileName, end);
+}
+
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end) {
   ItemReader reader(std::move(bytes), ItemPolicy::numidor);
   int announced = 0;
   int held = 0;
@@ -168,6 +174,9 @@ Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& histor
         d.balls = rec.balls;
       });
   count = held;
+  end.lastNumber = reader.lastNumberText();
+  end.lastNumberClosed = reader.lastNumberClosed();
+  end.onlyBlankLinesAfter = reader.atEnd();
   return status;
 }
 

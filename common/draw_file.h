@@ -86,6 +86,20 @@ Status appendDraw(DrawHistory& history, const DrawRecord& draw);
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName);
 
+// What follows the counted records of a draw file (and the second draw the
+// last of them may call for), for a reader that must know the bytes end
+// there: a downloaded body cut inside its last number or followed by an
+// error page still reads as a draw file.
+struct DrawFileEnd {
+  std::string lastNumber;            // the text of the last number read
+  bool lastNumberClosed = false;     // a blank, a comma or a line end followed it
+  bool onlyBlankLinesAfter = false;  // then nothing but blanks and line ends
+};
+
+// readDrawRecords, telling also how the bytes end after the records read.
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end);
+
 // Loads the files of a game from folder into history (drawCount set to the
 // draws actually held; draws above it are cleared). Game::none loads nothing.
 // For euro2004: a first file not holding exactly 378 draws keeps only its own

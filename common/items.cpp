@@ -76,6 +76,7 @@ std::string ItemReader::readText() {
 
 std::string ItemReader::numberItem() {
   const bool calc = policy_ == ItemPolicy::calculator;
+  lastNumberClosed_ = false;
   if (!beginItem(calc)) return {};
   const std::size_t start = pos_;
   while (pos_ < bytes_.size()) {
@@ -84,6 +85,7 @@ std::string ItemReader::numberItem() {
     ++pos_;
   }
   std::string item = bytes_.substr(start, pos_ - start);
+  lastNumberClosed_ = pos_ < bytes_.size();
   if (pos_ < bytes_.size()) {
     const char c = bytes_[pos_];
     if (c == ',') {
@@ -104,21 +106,21 @@ std::string ItemReader::numberItem() {
 }
 
 double ItemReader::readNumber() {
-  const std::string item = numberItem();
-  lastNumberValid_ = holdsNumber(item);
-  return numberValue(item);
+  lastNumber_ = numberItem();
+  lastNumberValid_ = holdsNumber(lastNumber_);
+  return numberValue(lastNumber_);
 }
 
 float ItemReader::readSingle() {
-  const std::string item = numberItem();
-  lastNumberValid_ = holdsNumber(item);
-  return numberValueSingle(item);
+  lastNumber_ = numberItem();
+  lastNumberValid_ = holdsNumber(lastNumber_);
+  return numberValueSingle(lastNumber_);
 }
 
 int32_t ItemReader::readInt() {
-  const std::string item = numberItem();
-  lastNumberValid_ = holdsNumber(item);
-  return toInt(numberValue(item));
+  lastNumber_ = numberItem();
+  lastNumberValid_ = holdsNumber(lastNumber_);
+  return toInt(numberValue(lastNumber_));
 }
 
 bool ItemReader::atEnd() const {

@@ -53,6 +53,10 @@ class ItemReader {
   // False when the last number item held no number (an empty item, or text
   // where a number belongs); its value was then 0.
   bool lastNumberValid() const { return lastNumberValid_; }
+  // The text of the last number item, and whether a blank, a comma or a line
+  // end closed it (false when it ran into the end of the bytes).
+  const std::string& lastNumberText() const { return lastNumber_; }
+  bool lastNumberClosed() const { return lastNumberClosed_; }
   // True when nothing but blanks, tabs and line ends is left.
   bool atEnd() const;
   // Items read so far (reads past the end not counted).
@@ -74,6 +78,8 @@ class ItemReader {
   std::size_t itemCount_ = 0;
   bool pastEnd_ = false;
   bool lastNumberValid_ = true;
+  std::string lastNumber_;
+  bool lastNumberClosed_ = false;
 };
 
 }  // namespace numidor

@@ -1,15 +1,13 @@
 #include "drawfetch/download_file.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -23,38 +21,11 @@ namespace {
 
 constexpr const char* userAgent = "Redez";
 constexpr long readChunk = 1024;
+// A server that sends less than this in a stall window is given up.
+constexpr curl_off_t minBytesPerWindow = 1024;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && numidor::sameNameIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The mode the new file gets: the old file's, or what a plain create gives.
-mode_t modeForReplacement(const std::filesystem::path& localPath) {
-  struct stat old {};
-  if (::stat(localPath.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 struct Transfer {
@@ -65,6 +36,7 @@ struct Transfer {
   std::int64_t maxBytes = 0;
 
   std::string announced;  // Content-Length text of the latest answer
+  bool chunked = false;   // the latest answer is sent in chunks
   bool opened = false;
   long status = 0;
   std::int32_t length = 0;
@@ -72,19 +44,15 @@ struct Transfer {
   bool rejected = false;   // not an answer we store: stop reading
   bool tooLarge = false;
   bool writeFailed = false;
-  int fd = -1;
-  std::filesystem::path tempPath;
-  // Stall watch: when the last body byte arrived.
-  std::chrono::seconds stallLimit{0};
-  curl_off_t bytesSeen = 0;
-  std::chrono::steady_clock::time_point lastArrival = std::chrono::steady_clock::now();
-
-  void discardTemp() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    tempPath.clear();
-  }
+  numidor::TempFile temp;
+  // Stall watch: the bytes received so far (over every answer of a redirect
+  // chain) and when that count changed, kept over the latest stall window
+  // (the first entry at or before its start).
+  std::chrono::seconds stallWindow{0};
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  curl_off_t lastDownloaded = 0;
+  curl_off_t received = 0;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, curl_off_t>> arrivals;
 
   // The answer's head is in: decide whether its body is stored.
   void open() {
@@ -96,24 +64,30 @@ struct Transfer {
       return;
     }
     if (length > 0) showFrame(*console, *url, localPath->string());
-    std::string pattern =
-        (localPath->parent_path() / ("." + localPath->filename().string() + "-XXXXXX")).string();
-    fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-      writeFailed = true;  // still read to the end, as the display expects
-      return;
-    }
-    tempPath = pattern;
+    // On a failure the body is still read to its end, as the display expects.
+    writeFailed = !numidor::createTempFile(*localPath, downloadTempSeparator, temp);
   }
+
+  // Only a Content-Length or chunks tell where the body ends; without them
+  // the end of the connection does, and a cut looks like the end.
+  bool endOnlyAtClose() const { return length <= 0 && !chunked; }
 };
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::string_view line(data, size * count);
   // Each answer of a redirect chain starts with its status line.
-  if (startsWithNoCase(line, "http/")) transfer.announced.clear();
+  if (startsWithNoCase(line, "http/")) {
+    transfer.announced.clear();
+    transfer.chunked = false;
+  }
   constexpr std::string_view name = "content-length:";
   if (startsWithNoCase(line, name)) transfer.announced = std::string(line.substr(name.size()));
+  constexpr std::string_view encoding = "transfer-encoding:";
+  if (startsWithNoCase(line, encoding)) {
+    const std::string_view value = trimmedBlanks(line.substr(encoding.size()));
+    transfer.chunked = value.size() >= 7 && numidor::sameNameIgnoringCase(value.substr(value.size() - 7), "chunked");
+  }
   return size * count;
 }
 
@@ -127,44 +101,43 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     transfer.tooLarge = true;
     return 0;
   }
-  if (transfer.fd >= 0 && !writeAll(transfer.fd, data, bytes)) {
+  if (transfer.temp.fd >= 0 && !numidor::writeTempFile(transfer.temp, std::string_view(data, bytes))) {
     transfer.writeFailed = true;
-    transfer.discardTemp();
+    numidor::discardTempFile(transfer.temp);
   }
   showProgress(*transfer.console, static_cast<std::int32_t>(transfer.total), transfer.length);
   return bytes;
 }
 
-// curl's own low-speed check averages over several seconds; a stall is
-// measured here from the last byte that arrived.
+// Ends the transfer when less than minBytesPerWindow arrived over the latest
+// stall window (silence included), so a server trickling a byte now and then
+// cannot hold the download. curl's own low-speed check averages over a few
+// seconds only.
 int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
+  auto& arrivals = transfer.arrivals;
   const auto now = std::chrono::steady_clock::now();
-  if (downloaded != transfer.bytesSeen) {
-    transfer.bytesSeen = downloaded;
-    transfer.lastArrival = now;
-    return 0;
-  }
-  if (now - transfer.lastArrival < transfer.stallLimit) return 0;
-  return 1;  // ends the transfer
+  // curl counts each answer of a redirect chain from 0.
+  transfer.received += downloaded >= transfer.lastDownloaded ? downloaded - transfer.lastDownloaded : downloaded;
+  transfer.lastDownloaded = downloaded;
+  if (arrivals.empty()) arrivals.emplace_back(transfer.start, 0);
+  if (transfer.received != arrivals.back().second) arrivals.emplace_back(now, transfer.received);
+  const auto windowStart = now - transfer.stallWindow;
+  if (arrivals.front().first > windowStart) return 0;  // not one window since the start
+  while (arrivals.size() >= 2 && arrivals[1].first <= windowStart) arrivals.pop_front();
+  return transfer.received - arrivals.front().second < minBytesPerWindow ? 1 : 0;
 }
 
 // Moves the finished temporary file over the local file when it holds a
 // complete draw file; removes it otherwise.
 bool replaceLocalFile(Transfer& transfer) {
   const std::filesystem::path& localPath = *transfer.localPath;
-  bool good = ::fchmod(transfer.fd, modeForReplacement(localPath)) == 0 && ::fsync(transfer.fd) == 0;
-  good = (::close(transfer.fd) == 0) && good;
-  transfer.fd = -1;
-  good = good && isCompleteDrawFile(transfer.tempPath, localPath.filename().string());
-  good = good && ::rename(transfer.tempPath.c_str(), localPath.c_str()) == 0;
-  if (!good) {
-    transfer.discardTemp();
+  if (!numidor::syncTempFile(transfer.temp) ||
+      !isCompleteDrawFile(transfer.temp.path, localPath.filename().string(), transfer.endOnlyAtClose())) {
+    numidor::discardTempFile(transfer.temp);
     return false;
   }
-  transfer.tempPath.clear();
-  syncFolder(localPath.parent_path());
-  return true;
+  return numidor::commitTempFile(transfer.temp).ok();
 }
 
 bool isWeekday(const std::string& day) {
@@ -210,16 +183,24 @@ std::optional<numidor::DrawFileKind> kindOfFile(std::string_view fileName) {
 
 }  // namespace
 
-bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName) {
+bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName, bool endOnlyAtClose) {
   const std::optional<numidor::DrawFileKind> kind = kindOfFile(fileName);
   if (!kind) return false;
   std::optional<std::string> bytes = numidor::readWholeFile(file);
   if (!bytes) return false;
   numidor::DrawHistory history;
   int count = 0;
+  numidor::DrawFileEnd end;
   const numidor::Status status =
-      numidor::readDrawRecords(std::move(*bytes), *kind, history, 1, count, std::string(fileName));
+      numidor::readDrawRecords(std::move(*bytes), *kind, history, 1, count, std::string(fileName), end);
   if (!status.ok() || count < 1) return false;
+  // Nothing after the records but blank lines, and the last number whole:
+  // digits alone (an error page glued to it still reads as that number) and,
+  // when only the closed connection ended the body, closed by its separator
+  // (a body cut inside it reads as a smaller number).
+  const bool digitsOnly = std::all_of(end.lastNumber.begin(), end.lastNumber.end(),
+                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  if (!end.onlyBlankLinesAfter || !digitsOnly || (endOnlyAtClose && !end.lastNumberClosed)) return false;
   history.drawCount = count;
   if (*kind == numidor::DrawFileKind::superloto && !numidor::checkSecondDrawRule(history).ok()) return false;
   for (int i = 1; i <= count; ++i) {
@@ -254,7 +235,7 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
   transfer.localPath = &localPath;
   transfer.console = &console;
   transfer.maxBytes = limits.maxBytes;
-  transfer.stallLimit = std::chrono::seconds(limits.stallSeconds);
+  transfer.stallWindow = std::chrono::seconds(limits.stallSeconds);
 
   CURL* curl = transfer.curl;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -277,7 +258,7 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-  transfer.lastArrival = std::chrono::steady_clock::now();
+  transfer.start = std::chrono::steady_clock::now();
   const CURLcode code = curl_easy_perform(curl);
   if (!transfer.opened) {
     long status = 0;
@@ -290,12 +271,12 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
   }
 
   const bool complete = code == CURLE_OK && !transfer.rejected && !transfer.tooLarge && !transfer.writeFailed &&
-                        transfer.fd >= 0 && (transfer.length <= 0 || transfer.total == transfer.length);
+                        transfer.temp.fd >= 0 && (transfer.length <= 0 || transfer.total == transfer.length);
   bool replaced = false;
   if (complete) {
     replaced = replaceLocalFile(transfer);
   } else {
-    transfer.discardTemp();
+    numidor::discardTempFile(transfer.temp);
   }
   curl_easy_cleanup(curl);
   return {transfer.length, replaced};

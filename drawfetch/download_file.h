@@ -27,6 +27,9 @@ struct DownloadOutcome {
   bool replaced = false;
 };
 
+// drawfetch's temporary files: ".tiragesloto.csv-x1Y2z3".
+inline constexpr char downloadTempSeparator = '-';
+
 // Downloads url into localPath, whose file name tells the game the body
 // must be a draw file of.
 DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path& localPath,
@@ -38,7 +41,10 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
 std::int32_t parseAnnouncedLength(std::string_view headerValue);
 
 // The file reads as a complete draw file of the game its name belongs to
-// (one of drawFileNames); false for any other name.
-bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName);
+// (one of drawFileNames), with nothing but blank lines after its records;
+// false for any other name. endOnlyAtClose: nothing but the closed connection
+// told where the body ended, so its last number must be closed by a blank, a
+// comma or a line end (a cut inside it would read as a smaller number).
+bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName, bool endOnlyAtClose = false);
 
 }  // namespace drawfetch

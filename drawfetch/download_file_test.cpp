@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/atomic_file.h"
 #include "common/draw_file.h"
 #include "common/synthetic_draws.h"
+#include "common/test_child.h"
 #include "drawfetch/loopback_server.h"
 #include "platform/process.h"
 
@@ -31,12 +34,58 @@ numidor::DrawFileKind kindOf(std::string_view name) {
   return numidor::DrawFileKind::euro;
 }
 
+numidor::DrawHistory historyOf(std::string_view name, std::uint32_t seed) {
+  const numidor::DrawFileKind kind = kindOf(name);
+  return numidor::syntheticHistory(kind, kind == numidor::DrawFileKind::superloto ? 1800 : 150, seed);
+}
+
 // A draw file in numidor's save layout; several reads of 1024 bytes long.
 std::string drawFileBytes(std::string_view name, std::uint32_t seed) {
-  const numidor::DrawFileKind kind = kindOf(name);
-  const int count = kind == numidor::DrawFileKind::superloto ? 1800 : 150;
-  const numidor::DrawHistory history = numidor::syntheticHistory(kind, count, seed);
-  return numidor::formatDrawFile(history, kind, 1, history.drawCount);
+  const numidor::DrawHistory history = historyOf(name, seed);
+  return numidor::formatDrawFile(history, kindOf(name), 1, history.drawCount);
+}
+
+// The same whose last number is 10, so that a body cut after its first digit
+// still reads as a draw file: " 10 " ends the Loto and Euromillion layout,
+// " 10 \r\n" the Loto+Superloto one (there the fifth number of a second draw).
+std::string endingInTen(std::string_view name, std::uint32_t seed) {
+  numidor::DrawHistory history = historyOf(name, seed);
+  numidor::DrawRecord& last = history.draw(history.drawCount);
+  const bool euro = kindOf(name) == numidor::DrawFileKind::euro;
+  const std::size_t slot = euro ? 7 : (last.balls[6] == 0 ? 5 : 6);
+  // Its group (main numbers or stars) keeps distinct values.
+  for (std::size_t j = slot == 5 ? 1 : 6; j < slot; ++j) {
+    if (last.balls[j] == 10) last.balls[j] = last.balls[slot];
+  }
+  last.balls[slot] = 10;
+  return numidor::formatDrawFile(history, kindOf(name), 1, history.drawCount);
+}
+
+// The body cut after the first digit of its last number ("... 10 \r\n" -> "... 1").
+std::string cutInsideLastNumber(const std::string& body) { return body.substr(0, body.rfind("10 ") + 1); }
+
+const std::string proxyPage = "<html><body>Proxy error 502</body></html>";
+
+// 200 with the body in chunks of 1000 bytes, then the end mark.
+CannedAnswer chunkedAnswer(const std::string& body) {
+  CannedAnswer answer;
+  answer.head = "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nTransfer-Encoding: chunked";
+  for (std::size_t at = 0; at < body.size(); at += 1000) {
+    const std::string piece = body.substr(at, 1000);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", piece.size());
+    answer.body += size + ("\r\n" + piece + "\r\n");
+  }
+  answer.body += "0\r\n\r\n";
+  return answer;
+}
+
+// 200 without a length, the body sent `bytes` at a time every `ms` milliseconds.
+CannedAnswer pacedAnswer(const std::string& body, std::size_t bytes, int ms) {
+  CannedAnswer answer = okAnswer(body, false);
+  answer.paceBytes = bytes;
+  answer.paceMs = ms;
+  return answer;
 }
 
 std::string remotePath(std::string_view name) { return "/telechargement/" + std::string(name); }
@@ -123,6 +172,39 @@ TEST_F(DrawfetchDownloadTest, RedirectWithinHttpIsFollowed) {
   EXPECT_TRUE(read(name) == body);
 }
 
+TEST_F(DrawfetchDownloadTest, CompleteBodiesAreStoredWhateverTheirFramingAndPace) {
+  struct Case {
+    const char* what;
+    std::string_view name;
+    std::string body;
+    CannedAnswer answer;
+  };
+  const std::string loto = endingInTen(numidor::lotoFileName, 20);
+  const std::string superloto = endingInTen(numidor::superlotoFileName, 20);
+  const std::string euro = endingInTen(numidor::euroFileName, 20);
+  const std::string lotoBlankLines = loto + "\r\n\r\n  \r\n";
+  const std::string superlotoBlankLines = superloto + "\r\n";
+  const std::string lotoInPieces = drawFileBytes(numidor::lotoFileName, 21);
+  const Case cases[] = {
+      {"Loto, no length, ends in its blank", numidor::lotoFileName, loto, okAnswer(loto, false)},
+      {"Loto+Superloto, no length, ends in its line end", numidor::superlotoFileName, superloto,
+       okAnswer(superloto, false)},
+      {"Euromillion, chunked", numidor::euroFileName, euro, chunkedAnswer(euro)},
+      {"Loto, blank lines after, with length", numidor::lotoFileName, lotoBlankLines, okAnswer(lotoBlankLines, true)},
+      {"Loto+Superloto, a blank line after, no length", numidor::superlotoFileName, superlotoBlankLines,
+       okAnswer(superlotoBlankLines, false)},
+      // Over a second with gaps but 5 KB a second: slow, not stalled.
+      {"Loto, 1 KB every 200 ms", numidor::lotoFileName, lotoInPieces, pacedAnswer(lotoInPieces, 1024, 200)},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer server;
+    server.setAnswer(remotePath(c.name), c.answer);
+    EXPECT_TRUE(download(server, c.name).replaced) << c.what;
+    EXPECT_TRUE(read(c.name) == c.body) << c.what;
+    EXPECT_EQ(folderNames(), drawNames()) << c.what;
+  }
+}
+
 TEST_F(DrawfetchDownloadTest, BadAnswersLeaveTheOldFileAndNoTemporaryFile) {
   const std::string name(numidor::lotoFileName);
   const std::string good = drawFileBytes(name, 5);
@@ -130,6 +212,7 @@ TEST_F(DrawfetchDownloadTest, BadAnswersLeaveTheOldFileAndNoTemporaryFile) {
     const char* what;
     CannedAnswer answer;
     std::int32_t result;
+    std::string_view file = numidor::lotoFileName;
   };
   CannedAnswer cutWithLength = okAnswer(good, true);
   cutWithLength.bodyBytesSent = good.size() / 2;
@@ -149,6 +232,14 @@ TEST_F(DrawfetchDownloadTest, BadAnswersLeaveTheOldFileAndNoTemporaryFile) {
   const std::string otherGame = drawFileBytes(numidor::euroFileName, 5);
   const std::string truncatedDraws = good.substr(0, good.rfind("MERCREDI"));
   const auto size = [](const std::string& s) { return static_cast<std::int32_t>(s.size()); };
+  const std::string lotoTen = endingInTen(name, 5);
+  const std::string superlotoTen = endingInTen(numidor::superlotoFileName, 5);
+  CannedAnswer chunkedCut = chunkedAnswer(lotoTen);
+  chunkedCut.bodyBytesSent = chunkedCut.body.rfind("10 ") + 1;
+  const std::string pageAfter = good + proxyPage;
+  const std::string pageAfterBlankLines = superlotoTen + "\r\n\r\n" + proxyPage;
+  // A file whose last number has no blank after it, and the page right on it.
+  const std::string pageOnLastNumber = good.substr(0, good.size() - 1) + "<html></html>";
 
   const Case cases[] = {
       {"404 with an HTML page", htmlAnswer("404 Not Found"), size(htmlAnswer("404 Not Found").body)},
@@ -163,17 +254,27 @@ TEST_F(DrawfetchDownloadTest, BadAnswersLeaveTheOldFileAndNoTemporaryFile) {
       {"body shorter than announced", longerThanAnnounced, size(good) + 10},
       {"stalled inside the body", stalledInBody, size(good)},
       {"stalled before answering", stalledBeforeAnswer, urlNotOpened},
+      {"no length, cut inside its last number", okAnswer(cutInsideLastNumber(lotoTen), false), 0},
+      {"no length, cut inside the last number of a second draw", okAnswer(cutInsideLastNumber(superlotoTen), false),
+       0, numidor::superlotoFileName},
+      {"chunked, cut inside its last number", chunkedCut, 0},
+      {"an error page after the file, with the right length", okAnswer(pageAfter, true), size(pageAfter)},
+      {"an error page after blank lines, no length", okAnswer(pageAfterBlankLines, false), 0,
+       numidor::superlotoFileName},
+      {"an error page on the last number", okAnswer(pageOnLastNumber, true), size(pageOnLastNumber)},
+      // Never silent for a second, but far below 1 KB a second.
+      {"one byte every 100 ms", pacedAnswer(good, 1, 100), 0},
   };
-  const std::string old = read(name);
   for (const Case& c : cases) {
+    const std::string old = read(c.file);
     LoopbackServer server;
-    server.setAnswer(remotePath(name), c.answer);
+    server.setAnswer(remotePath(c.file), c.answer);
     const auto start = std::chrono::steady_clock::now();
-    const DownloadOutcome outcome = download(server, name);
+    const DownloadOutcome outcome = download(server, c.file);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(outcome.replaced) << c.what;
     EXPECT_EQ(outcome.result, c.result) << c.what;
-    EXPECT_TRUE(read(name) == old) << c.what;
+    EXPECT_TRUE(read(c.file) == old) << c.what;
     EXPECT_EQ(folderNames(), drawNames()) << c.what;
     EXPECT_LT(seconds, 5.0) << c.what;
   }
@@ -386,6 +487,90 @@ TEST_F(DrawfetchProgramTest, UnreachableOrStalledServerChangesNothing) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 12.0);
   EXPECT_TRUE(unchanged()) << "stalled";
   EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST_F(DrawfetchProgramTest, AHostileAnswerFailsItsFileOnlyAndTheExitCodeSaysSo) {
+  struct Case {
+    const char* what;
+    std::string_view hit;
+    CannedAnswer answer;
+  };
+  const Case cases[] = {
+      {"Loto+Superloto cut inside its last number, no length", numidor::superlotoFileName,
+       okAnswer(cutInsideLastNumber(endingInTen(numidor::superlotoFileName, 14)), false)},
+      {"an error page after the Loto file, with the right length", numidor::lotoFileName,
+       okAnswer(drawFileBytes(numidor::lotoFileName, 14) + proxyPage, true)},
+      {"Euromillion one byte every 100 ms", numidor::euroFileName,
+       pacedAnswer(drawFileBytes(numidor::euroFileName, 14), 1, 100)},
+  };
+  std::uint32_t seed = 30;
+  for (const Case& c : cases) {
+    LoopbackServer server;
+    for (const std::string_view name : drawFileNames) {
+      server.setAnswer(remotePath(name), name == c.hit ? c.answer : okAnswer(drawFileBytes(name, seed), true));
+    }
+    const std::string old = read(c.hit);
+    setServer(server.baseAddress());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(run(), 0) << c.what;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0) << c.what;
+    for (const std::string_view name : drawFileNames) {
+      EXPECT_TRUE(read(name) == (name == c.hit ? old : drawFileBytes(name, seed))) << c.what << ": " << name;
+    }
+    EXPECT_EQ(folderNames(), programNames()) << c.what;
+    ++seed;
+  }
+}
+
+// The name of drawfetch's temporary file for the Loto file, or "" when
+// there is none.
+std::string lotoTempName(const std::set<std::string>& names) {
+  const std::string prefix = "." + std::string(numidor::lotoFileName) + "-";
+  for (const std::string& name : names) {
+    if (name.rfind(prefix, 0) == 0) return name;
+  }
+  return {};
+}
+
+TEST_F(DrawfetchProgramTest, KilledInItsWriteItLeavesNoTemporaryFileOnceStartedAgain) {
+  // Long enough that it never gives up the stalled answer by itself.
+  ::setenv(timeLimitVariable, "60", 1);
+  const int signals[] = {SIGTERM, SIGINT, SIGKILL};
+  for (const int signalNumber : signals) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    LoopbackServer server;
+    CannedAnswer stalled = okAnswer(drawFileBytes(numidor::lotoFileName, 40), true);
+    stalled.bodyBytesSent = 2048;
+    stalled.stall = true;
+    server.setAnswer(remotePath(numidor::lotoFileName), stalled);
+    setServer(server.baseAddress());
+    const std::string old = read(numidor::lotoFileName);
+
+    const pid_t pid = numidor::startChild(folder_ / "drawfetch");
+    ASSERT_NE(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lotoTempName(folderNames()).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string temp = lotoTempName(folderNames());
+    ASSERT_FALSE(temp.empty()) << "drawfetch never started writing";
+    ::kill(pid, signalNumber);
+    const int status = numidor::waitChild(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "wait status " << status;
+    EXPECT_TRUE(read(numidor::lotoFileName) == old);
+    if (signalNumber == SIGKILL) {
+      // Nothing can remove it then; the next start does.
+      EXPECT_EQ(lotoTempName(folderNames()), temp);
+      for (const std::string_view name : drawFileNames) {
+        server.setAnswer(remotePath(name), okAnswer(drawFileBytes(name, 41), true));
+      }
+      ::setenv(timeLimitVariable, "1", 1);
+      EXPECT_EQ(run(), 0);
+      ::setenv(timeLimitVariable, "60", 1);
+      for (const std::string_view name : drawFileNames) EXPECT_TRUE(read(name) == drawFileBytes(name, 41)) << name;
+    }
+    EXPECT_EQ(folderNames(), programNames());
+  }
 }
 
 TEST_F(DrawfetchProgramTest, MistypedServerSettingContactsNothing) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/atomic_file.h"
 #include "common/program_dir.h"
 #include "drawfetch/download_file.h"
 #include "drawfetch/fetch_display.h"
@@ -21,6 +22,10 @@ int main() {
     std::fputs("drawfetch: the program folder cannot be found\n", stderr);
     return 1;
   }
+  // A download killed in its write leaves its temporary file: SIGTERM and
+  // SIGINT remove it, and what a SIGKILL left goes now.
+  numidor::removeTempFileOnSignals();
+  numidor::removeStaleTempFiles(folder, downloadTempSeparator);
   const std::optional<std::string> server = readServerAddress(folder);
   if (!server) {
     std::fprintf(stderr, "drawfetch: the first line of %s is not a server address\n",

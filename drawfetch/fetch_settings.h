@@ -25,7 +25,7 @@ inline constexpr const char* timeLimitVariable = "NUMIDOR_FETCH_SECONDS";
 
 struct FetchLimits {
   long connectSeconds = 20;     // to reach the server
-  long stallSeconds = 30;       // without a single byte arriving
+  long stallSeconds = 30;       // a window in which at least 1 KB must arrive
   long totalSeconds = 600;      // for the whole of one file
   std::int64_t maxBytes = 16 * 1024 * 1024;  // a draw file is a few hundred kilobytes
 };

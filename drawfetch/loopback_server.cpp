@@ -122,7 +122,19 @@ void LoopbackServer::answerOne(int client) {
     if (const auto found = answers_.find(path); found != answers_.end()) answer = found->second;
   }
   const std::string body = answer.body.substr(0, answer.bodyBytesSent);
-  if (!answer.head.empty() && !sendAll(client, answer.head + "\r\nConnection: close\r\n\r\n" + body)) return;
+  if (!answer.head.empty()) {
+    const std::string head = answer.head + "\r\nConnection: close\r\n\r\n";
+    if (answer.paceMs <= 0) {
+      if (!sendAll(client, head + body)) return;
+    } else {
+      if (!sendAll(client, head)) return;
+      for (std::size_t at = 0; at < body.size(); at += answer.paceBytes) {
+        pollfd stop = {stopPipe_[0], POLLIN, 0};
+        if (::poll(&stop, 1, answer.paceMs) != 0) return;
+        if (!sendAll(client, body.substr(at, answer.paceBytes))) return;
+      }
+    }
+  }
   if (!answer.stall) return;
   // Silent until the client gives up or the server stops.
   for (;;) {

@@ -1,6 +1,6 @@
 // A small HTTP server for tests, on 127.0.0.1 with a port the system picks.
-// Each path gets a canned answer; the answer can be cut short or stall, to
-// stand for the failures of a real server. One connection at a time.
+// Each path gets a canned answer; the answer can be cut short, trickle or
+// stall, to stand for the failures of a real server. One connection at a time.
 #pragma once
 
 #include <map>
@@ -16,6 +16,10 @@ struct CannedAnswer {
   std::string body;
   std::size_t bodyBytesSent = std::string::npos;  // fewer: the connection closes early
   bool stall = false;      // after what was sent, keep the connection open and silent
+  // Paced: after the head the body goes out paceBytes at a time, one piece
+  // every paceMs milliseconds.
+  std::size_t paceBytes = 0;
+  int paceMs = 0;
 };
 
 // 200 with the body; with or without a Content-Length header (without one

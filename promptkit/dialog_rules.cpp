@@ -1,9 +1,31 @@
 #include "promptkit/dialog_rules.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace numidor {
+
+namespace {
+
+// A path as the path of a file: address: bytes outside the unreserved set
+// and '/' are written %XX.
+std::string percentEncodedPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 BoxSize fitToScreen(BoxSize asked, BoxSize screen) {
   if (asked.width > screen.width) asked.width = screen.width - 20;
@@ -17,12 +39,12 @@ MessageLayout messageLayout(int style) {
   MessageLayout layout;
   switch (style & 0xF) {
     case 1: layout.buttons = {{"OK", ok}, {"Cancel", cancel}}; break;
-    case 2: layout.buttons = {{"&Abort", abort}, {"&Retry", retry}, {"&Ignore", ignore}}; break;
-    case 3: layout.buttons = {{"&Yes", yes}, {"&No", no}, {"Cancel", cancel}}; break;
-    case 4: layout.buttons = {{"&Yes", yes}, {"&No", no}}; break;
-    case 5: layout.buttons = {{"&Retry", retry}, {"Cancel", cancel}}; break;
+    case 2: layout.buttons = {{"_Abort", abort}, {"_Retry", retry}, {"_Ignore", ignore}}; break;
+    case 3: layout.buttons = {{"_Yes", yes}, {"_No", no}, {"Cancel", cancel}}; break;
+    case 4: layout.buttons = {{"_Yes", yes}, {"_No", no}}; break;
+    case 5: layout.buttons = {{"_Retry", retry}, {"Cancel", cancel}}; break;
     case 6:
-      layout.buttons = {{"Cancel", cancel}, {"&Try Again", tryAgain}, {"&Continue", goOn}};
+      layout.buttons = {{"Cancel", cancel}, {"_Try Again", tryAgain}, {"_Continue", goOn}};
       break;
     default: layout.buttons = {{"OK", ok}}; break;
   }
@@ -65,15 +87,6 @@ std::string crlfText(std::string_view text) {
   return out;
 }
 
-std::string plainLabel(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '@') out += '@';
-    out += c;
-  }
-  return out;
-}
-
 ChooserStart chooserStart(const std::string& defaultFile) {
   ChooserStart start;
   start.name = defaultFile;
@@ -92,7 +105,7 @@ ChooserStart chooserStart(const std::string& defaultFile) {
   return start;
 }
 
-std::string chooserFilter(const std::string& pattern) {
+std::vector<ChooserFilter> chooserFilters(const std::string& pattern) {
   std::vector<std::string> items;
   size_t begin = 0;
   while (!pattern.empty()) {
@@ -101,33 +114,44 @@ std::string chooserFilter(const std::string& pattern) {
     if (bar == std::string::npos) break;
     begin = bar + 1;
   }
-  std::string filter;
+  std::vector<ChooserFilter> filters;
   for (size_t i = 0; i + 1 < items.size(); i += 2) {
-    // Several patterns of one filter are separated by ';'. "*.*" takes every
-    // file, as the callers mean it, not only names with a dot.
-    std::vector<std::string> parts;
+    ChooserFilter filter{items[i], {}};
     const std::string& patterns = items[i + 1];
     for (size_t from = 0;;) {
       const size_t semicolon = patterns.find(';', from);
       const size_t length = semicolon == std::string::npos ? std::string::npos : semicolon - from;
+      // "*.*" takes every file, as the callers mean it, not only names with a dot.
       const std::string part = patterns.substr(from, length);
-      parts.push_back(part == "*.*" ? "*" : part);
+      filter.patterns.push_back(part == "*.*" ? "*" : part);
       if (semicolon == std::string::npos) break;
       from = semicolon + 1;
     }
-    std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : ",") + part;
-    if (parts.size() > 1) joined = "{" + joined + "}";
-    if (!filter.empty()) filter += '\n';
-    filter += items[i] + '\t' + joined;
+    filters.push_back(std::move(filter));
   }
-  return filter;
+  return filters;
 }
 
 std::string folderStart(const std::string& initialPath) {
   std::string start = initialPath.substr(0, std::min<size_t>(initialPath.size(), 259));
   if (start.size() > 1 && start.back() == '/') start.pop_back();
   return start;
+}
+
+std::string browserAddress(const std::string& url) {
+  if (url.empty()) return "about:blank";
+  // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'.
+  const size_t colon = url.find(':');
+  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]))) {
+    bool scheme = true;
+    for (size_t i = 1; i < colon; ++i) {
+      const unsigned char c = static_cast<unsigned char>(url[i]);
+      if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') scheme = false;
+    }
+    if (scheme) return url;
+  }
+  if (url.front() == '/') return "file://" + percentEncodedPath(url);
+  return "http://" + url;
 }
 
 }  // namespace numidor

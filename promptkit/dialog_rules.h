@@ -1,5 +1,6 @@
 // The display-independent rules of promptkit's dialogs: window sizes, the
-// buttons of each message-box style and line ends in edited text.
+// buttons of each message-box style, line ends in edited text, where the
+// choosers start and what the browser box opens.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ struct BoxSize {
 BoxSize fitToScreen(BoxSize asked, BoxSize screen);
 
 struct MessageButton {
-  const char* label;  // '&' marks the key that presses it
+  const char* label;  // '_' marks the key that presses it
   int answer;
 };
 
@@ -32,10 +33,10 @@ struct MessageLayout {
 // The buttons, icon and default button that a message-box style asks for.
 MessageLayout messageLayout(int style);
 
-// Text for an FLTK editor or label: CR LF, lone CR and lone LF all become one line break.
+// Text for a label or a text view: CR LF, lone CR and lone LF all become one line break.
 std::string editorText(std::string_view text);
 
-// Editor text back in the callers' form: every line break as CR LF.
+// Edited text back in the callers' form: every line break as CR LF.
 std::string crlfText(std::string_view text);
 
 // Where a file chooser starts: the default file split at its last '/' that is
@@ -46,14 +47,22 @@ struct ChooserStart {
 };
 ChooserStart chooserStart(const std::string& defaultFile);
 
-// "Texte|*.txt|Tous|*.*" in FLTK's form "Texte\t*.txt\nTous\t*.*"; several
-// patterns of one filter ("*.txt;*.csv") become "{*.txt,*.csv}".
-std::string chooserFilter(const std::string& pattern);
+// One filter of a file chooser: its description and its name patterns.
+struct ChooserFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+};
+
+// "Texte|*.txt|Tous|*.*": pairs of a description and its patterns, several
+// patterns of one filter separated by ';'. A description without patterns
+// is dropped.
+std::vector<ChooserFilter> chooserFilters(const std::string& pattern);
 
 // The folder a folder chooser starts on: at most 259 characters, without a trailing '/'.
 std::string folderStart(const std::string& initialPath);
 
-// A label that FLTK shows as written ('@' starts a symbol otherwise).
-std::string plainLabel(std::string_view text);
+// What a browser box opens for the address it is given: an address with a
+// scheme as it is, a path as a file: address, anything else as a web address.
+std::string browserAddress(const std::string& url);
 
 }  // namespace numidor

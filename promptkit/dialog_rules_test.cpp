@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +50,6 @@ TEST(DialogRules, LineEnds) {
   EXPECT_EQ(numidor::crlfText("a\nb\n\n"), "a\r\nb\r\n\r\n");
   const std::string typed = "1 2 3 4 5\r\n6 7 8 9 10\r\n";
   EXPECT_EQ(numidor::crlfText(numidor::editorText(typed)), typed);
-  EXPECT_EQ(numidor::plainLabel("a@b@@"), "a@@b@@@@");
 }
 
 }  // namespace
@@ -79,15 +79,46 @@ TEST(DialogRules, FileChooserStart) {
 }
 
 TEST(DialogRules, ChooserFiltersAndFolders) {
-  EXPECT_EQ(numidor::chooserFilter("Texte|*.txt|Tous|*.*"), "Texte\t*.txt\nTous\t*");
-  EXPECT_EQ(numidor::chooserFilter("Tout|*.txt;*.*"), "Tout\t{*.txt,*}");
-  EXPECT_EQ(numidor::chooserFilter("Listes|*.txt;*.csv"), "Listes\t{*.txt,*.csv}");
-  EXPECT_EQ(numidor::chooserFilter("Copies|a*.*.bak"), "Copies\ta*.*.bak");
-  EXPECT_EQ(numidor::chooserFilter("Texte|*.txt|Seul"), "Texte\t*.txt");
-  EXPECT_EQ(numidor::chooserFilter(""), "");
+  using Filters = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  const struct {
+    const char* pattern;
+    Filters filters;
+  } cases[] = {
+      {"Texte|*.txt|Tous|*.*", {{"Texte", {"*.txt"}}, {"Tous", {"*"}}}},
+      {"Tout|*.txt;*.*", {{"Tout", {"*.txt", "*"}}}},
+      {"Listes|*.txt;*.csv", {{"Listes", {"*.txt", "*.csv"}}}},
+      {"Copies|a*.*.bak", {{"Copies", {"a*.*.bak"}}}},
+      {"Texte|*.txt|Seul", {{"Texte", {"*.txt"}}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    Filters filters;
+    for (const auto& f : numidor::chooserFilters(c.pattern)) filters.emplace_back(f.name, f.patterns);
+    EXPECT_EQ(filters, c.filters) << c.pattern;
+  }
   EXPECT_EQ(numidor::folderStart("/"), "/");
   EXPECT_EQ(numidor::folderStart("/data/"), "/data");
   EXPECT_EQ(numidor::folderStart("/data"), "/data");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogRules, BrowserAddresses) {
+  const struct {
+    const char* url;
+    const char* address;
+  } cases[] = {
+      {"", "about:blank"},
+      {"https://example.org/a?b=1", "https://example.org/a?b=1"},
+      {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+      {"file:///tmp/page.html", "file:///tmp/page.html"},
+      {"about:blank", "about:blank"},
+      {"/tmp/Mes pages/r\xC3\xA9sultat.html", "file:///tmp/Mes%20pages/r%C3%A9sultat.html"},
+      {"example.org/page", "http://example.org/page"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numidor::browserAddress(c.url), c.address) << c.url;
 }
 
 }  // namespace

@@ -1,388 +1,276 @@
-// The dialogs as FLTK windows, each run in its own loop on the caller's thread.
+// The message box, the input box and the text box as GTK windows, each run
+// in its own loop on the caller's thread.
 #include "promptkit/dialogs.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Color_Chooser.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Help_View.H>
-#include <FL/Fl_Input.H>
-#include <FL/Fl_Native_File_Chooser.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Editor.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
+#include <gdk/gdkkeysyms.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "promptkit/dialog_rules.h"
+#include "promptkit/window_frame.h"
 
 namespace numidor::dialogs {
 
 namespace {
 
-BoxSize screenSize() {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_xywh(x, y, w, h, 0);
-  return {w, h};
+// A standard box: no frame layout, sized by its content, at least as wide
+// as its title needs, centred once its size is known.
+GtkWidget* newStandardBox(const std::string& title) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+  return window;
 }
 
-// A window of ours: reports Escape, Enter and close requests to the dialog
-// instead of FLTK's default of hiding the window.
-class DialogWindow : public Fl_Double_Window {
- public:
-  DialogWindow(int width, int height, const std::string& title)
-      : Fl_Double_Window(std::max(width, 1), std::max(height, 1)) {
-    copy_label(title.c_str());
-    callback(onCallback, this);
-  }
-
-  std::function<void()> onClose;   // close box, Alt+F4, the window manager's Close
-  std::function<void()> onEscape;
-  std::function<bool()> onEnter;   // true when the dialog took the key
-
-  int handle(int event) override {
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
-        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) && onEnter && onEnter()) {
-      return 1;
-    }
-    return Fl_Double_Window::handle(event);
-  }
-
-  void centre() {
-    const BoxSize screen = screenSize();
-    position(std::max(0, (screen.width - w()) / 2), std::max(0, (screen.height - h()) / 2));
-  }
-
-  // Shows the window, activated and kept above the caller's windows (a
-  // window manager following the usual hints keeps it there).
-  void open() {
-    set_modal();
-    show();
-    wait_for_expose();
-    const Window xid = fl_xid(this);
-    XRaiseWindow(fl_display, xid);
-    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
-    XEvent above{};
-    above.xclient.type = ClientMessage;
-    above.xclient.window = xid;
-    above.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
-    above.xclient.format = 32;
-    above.xclient.data.l[0] = 1;  // add
-    above.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False));
-    above.xclient.data.l[3] = 1;  // asked by an application
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &above);
-    XFlush(fl_display);
-  }
-
-  // Dispatches events until `done` is set, then takes the window down.
-  void runUntil(const bool& done) {
-    if (!shown()) open();
-    while (!done && shown()) Fl::wait();
-    hide();
-    Fl::flush();
-  }
-
- private:
-  static void onCallback(Fl_Widget*, void* data) {
-    auto* window = static_cast<DialogWindow*>(data);
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
-      if (window->onEscape) window->onEscape();
-    } else if (window->onClose) {
-      window->onClose();
-    }
-  }
-};
-
-template <typename Fn>
-void onClick(Fl_Widget& widget, Fn* fn) {
-  widget.callback([](Fl_Widget*, void* data) { (*static_cast<Fn*>(data))(); }, fn);
+void centreBySize(GtkWidget* window) {
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(window, nullptr, &size);
+  centre(window, size.width, size.height);
 }
 
-void drawIcon(Fl_Box& box, int icon) {
-  box.box(FL_OVAL_BOX);
-  box.labelfont(FL_HELVETICA_BOLD);
-  box.labelsize(26);
+bool isEnter(guint key) { return key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter; }
+
+const char* iconName(int icon) {
   switch (icon) {
-    case 16: box.color(FL_RED); box.labelcolor(FL_WHITE); box.label("X"); break;
-    case 32: box.color(fl_rgb_color(40, 90, 200)); box.labelcolor(FL_WHITE); box.label("?"); break;
-    case 48: box.color(FL_YELLOW); box.labelcolor(FL_BLACK); box.label("!"); break;
-    default: box.color(fl_rgb_color(40, 90, 200)); box.labelcolor(FL_WHITE); box.label("i"); break;
+    case 16: return "dialog-error";
+    case 32: return "dialog-question";
+    case 48: return "dialog-warning";
+    default: return "dialog-information";
   }
 }
 
-const char* noNavigation(Fl_Widget*, const char*) { return nullptr; }
-
-}  // namespace
-
-bool displayReady() {
-  const char* headless = std::getenv("NUMIDOR_HEADLESS");
-  if (headless != nullptr && std::strcmp(headless, "1") == 0) return false;
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return false;
-  if (fl_display != nullptr) return true;
-  // FLTK ends the process when it cannot open the display itself; open it here.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  fl_open_display(display);
-  Fl::scheme("gtk+");
-  return true;
-}
-
-int messageBox(const std::string& title, const std::string& message, int style) {
-  const MessageLayout layout = messageLayout(style);
-  const std::string text = plainLabel(editorText(message));
-  const BoxSize screen = screenSize();
-  const int margin = 16;
-  const int iconSide = layout.icon != 0 ? 40 : 0;
-  const int textX = margin + (iconSide > 0 ? iconSide + 14 : 0);
-  fl_font(FL_HELVETICA, 14);
-  int textW = std::max(200, screen.width * 2 / 3 - textX - margin);
-  int textH = 0;
-  fl_measure(text.c_str(), textW, textH, 0);
-  textW += 8;  // the label's own inset would otherwise wrap the widest line
-  const int buttonW = 88, buttonH = 26, gap = 8;
-  const int count = static_cast<int>(layout.buttons.size());
-  const int buttonsW = count * buttonW + (count - 1) * gap;
-  const int width = std::max({textX + textW + margin, buttonsW + 2 * margin, 180});
-  const int bodyH = std::max(textH, iconSide);
-  const int height = margin + bodyH + 20 + buttonH + 12;
-
+struct MessageRun {
+  MessageLayout layout;
+  std::vector<GtkWidget*> buttons;
   int answer = 0;
   bool done = false;
-  DialogWindow window(width, height, title);
-  if (iconSide > 0) {
-    auto* icon = new Fl_Box(margin, margin, iconSide, iconSide);
-    drawIcon(*icon, layout.icon);
+
+  void press(size_t index) {
+    answer = layout.buttons[index].answer;
+    done = true;
   }
-  auto* label = new Fl_Box(textX, margin + (bodyH - textH) / 2, textW, textH);
-  label->copy_label(text.c_str());
-  label->labelfont(FL_HELVETICA);
-  label->labelsize(14);
-  label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP);
-  std::vector<Fl_Button*> buttons;
-  std::vector<std::function<void()>> actions(layout.buttons.size());
-  int x = (width - buttonsW) / 2;
-  for (size_t i = 0; i < layout.buttons.size(); ++i) {
-    auto* button = new Fl_Button(x, margin + bodyH + 20, buttonW, buttonH);
-    button->copy_label(layout.buttons[i].label);
-    const int buttonAnswer = layout.buttons[i].answer;
-    actions[i] = [&answer, &done, buttonAnswer] {
-      answer = buttonAnswer;
-      done = true;
-    };
-    onClick(*button, &actions[i]);
-    buttons.push_back(button);
-    x += buttonW + gap;
-  }
-  window.end();
-  const auto escape = [&] {
+  void escape() {
     if (layout.escapeAnswer != 0) {
       answer = layout.escapeAnswer;
       done = true;
     }
-  };
-  window.onEscape = escape;
-  window.onClose = escape;
-  window.onEnter = [&] {
-    Fl_Button* pressed = buttons[static_cast<size_t>(layout.defaultButton)];
-    for (Fl_Button* button : buttons) {
-      if (Fl::focus() == button) pressed = button;
-    }
-    pressed->do_callback();
-    return true;
-  };
-  window.centre();
-  window.open();
-  buttons[static_cast<size_t>(layout.defaultButton)]->take_focus();
-  window.runUntil(done);
-  return answer;
-}
-
-std::string inputBox(const std::string& title, const std::string& prompt,
-                     const std::string& answer) {
-  const BoxSize screen = screenSize();
-  bool done = false;
-  std::string result;
-  // Outer size 300 x 130 with its caption, as a question box has.
-  DialogWindow window(300, 100, title);
-  window.position(screen.width / 2 - 150, screen.height / 2 - 65);
-  Fl_Box label(10, 10, 280, 22);
-  std::string oneLine = prompt;
-  std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; },
-                  ' ');
-  label.copy_label(plainLabel(oneLine).c_str());
-  label.labelsize(14);
-  label.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  Fl_Input field(10, 32, 275, 21);
-  field.maximum_size(1 << 30);
-  field.value(answer.c_str());
-  Fl_Button ok(110, 67, 80, 25, "OK");
-  window.end();
-  std::function<void()> accept = [&] {
-    result = field.value();
-    done = true;
-  };
-  onClick(ok, &accept);
-  window.onEnter = [&] {
-    accept();
-    return true;
-  };
-  window.onEscape = [&] { done = true; };
-  window.onClose = [&] { done = true; };
-  window.open();
-  field.take_focus();
-  field.position(field.size(), field.size());
-  window.runUntil(done);
-  return result;
-}
-
-std::string textBox(int width, int height, const std::string& title, const std::string& text) {
-  const BoxSize size = fitToScreen({width, height}, screenSize());
-  bool done = false;
-  Fl_Text_Buffer buffer;
-  buffer.text(editorText(text).c_str());
-  DialogWindow window(size.width, size.height, title);
-  Fl_Text_Editor editor(10, 10, std::max(size.width - 20, 1), std::max(size.height - 20, 1));
-  editor.buffer(&buffer);
-  editor.textfont(FL_COURIER);
-  editor.textsize(14);
-  window.end();
-  window.onClose = [&] { done = true; };
-  window.centre();
-  window.open();
-  editor.take_focus();
-  window.runUntil(done);
-  editor.buffer(nullptr);
-  char* edited = buffer.text();
-  std::string result = crlfText(edited != nullptr ? edited : "");
-  std::free(edited);
-  return result;
-}
-
-int htmlBox(int width, int height, const std::string& title, const std::string& viewerHtml) {
-  const BoxSize size = fitToScreen({width, height}, screenSize());
-  bool done = false;
-  DialogWindow window(size.width, size.height, title);
-  Fl_Help_View view(0, 0, size.width, std::max(size.height - 50, 1));
-  view.textfont(FL_TIMES);
-  view.textsize(14);
-  view.link(noNavigation);
-  view.value(viewerHtml.c_str());
-  Fl_Button close(size.width / 2 - 50, size.height - 40, 100, 26, "Close");
-  window.end();
-  std::function<void()> finish = [&] { done = true; };
-  onClick(close, &finish);
-  window.onClose = finish;
-  window.centre();
-  window.runUntil(done);
-  return 1;
-}
-
-namespace {
-
-// Back and forward history of a browser box; the view loads what it is given.
-struct BrowserHistory {
-  std::vector<std::string> pages;
-  size_t current = 0;
-  bool replaying = false;
+  }
 };
 
-BrowserHistory* activeHistory = nullptr;
+void onMessageButton(GtkButton* button, gpointer data) {
+  auto* run = static_cast<MessageRun*>(data);
+  const auto at = std::find(run->buttons.begin(), run->buttons.end(), GTK_WIDGET(button));
+  if (at != run->buttons.end()) run->press(static_cast<size_t>(at - run->buttons.begin()));
+}
 
-const char* recordLink(Fl_Widget*, const char* uri) {
-  if (activeHistory != nullptr && !activeHistory->replaying && uri != nullptr) {
-    BrowserHistory& history = *activeHistory;
-    if (!history.pages.empty()) history.pages.resize(history.current + 1);
-    history.pages.push_back(uri);
-    history.current = history.pages.size() - 1;
+// Return presses the button with the focus, Escape means Cancel where there
+// is one, and a button's underlined letter presses it without Alt, as in
+// the message boxes numidor's users know.
+gboolean onMessageKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+  auto* run = static_cast<MessageRun*>(data);
+  if (event->keyval == GDK_KEY_Escape) {
+    run->escape();
+    return TRUE;
   }
-  return uri;
+  if (isEnter(event->keyval)) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    const auto at = std::find(run->buttons.begin(), run->buttons.end(), focus);
+    run->press(at != run->buttons.end() ? static_cast<size_t>(at - run->buttons.begin())
+                                        : static_cast<size_t>(run->layout.defaultButton));
+    return TRUE;
+  }
+  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return FALSE;
+  const guint32 typed = g_unichar_tolower(gdk_keyval_to_unicode(event->keyval));
+  for (size_t i = 0; i < run->layout.buttons.size() && typed != 0; ++i) {
+    const char* mark = std::strchr(run->layout.buttons[i].label, '_');
+    if (mark != nullptr && g_unichar_tolower(static_cast<unsigned char>(mark[1])) == typed) {
+      run->press(i);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+gboolean onMessageClose(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<MessageRun*>(data)->escape();
+  return TRUE;
+}
+
+// A label that wraps at `widest` pixels and is otherwise as wide as its text.
+GtkWidget* wrappingLabel(const std::string& text, int widest) {
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  // The width asked for is the width it takes: a wrapping label would
+  // otherwise ask for its whole text on one line.
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+  gtk_widget_set_size_request(label, std::min(width, widest), -1);
+  return label;
 }
 
 }  // namespace
 
-int browserBox(int width, int height, const std::string& title, const std::string& url) {
-  const BoxSize size = fitToScreen({width, height}, screenSize());
+int messageBox(const std::string& title, const std::string& message, int style) {
+  MessageRun run;
+  run.layout = messageLayout(style);
+  const BoxSize screen = screenSize();
+  GtkWidget* window = newStandardBox(title);
+  const int margin = 16;
+
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 20);
+  gtk_container_set_border_width(GTK_CONTAINER(column), margin);
+  GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 14);
+  if (run.layout.icon != 0) {
+    GtkWidget* icon = gtk_image_new_from_icon_name(iconName(run.layout.icon), GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(icon, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(body), icon, FALSE, FALSE, 0);
+  }
+  GtkWidget* label = wrappingLabel(editorText(message), screen.width * 2 / 3 - 2 * margin);
+  gtk_label_set_selectable(GTK_LABEL(label), FALSE);
+  gtk_box_pack_start(GTK_BOX(body), label, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(column), body, TRUE, TRUE, 0);
+
+  GtkWidget* row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+  gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_CENTER);
+  gtk_box_set_spacing(GTK_BOX(row), 8);
+  for (const MessageButton& button : run.layout.buttons) {
+    GtkWidget* widget = gtk_button_new_with_mnemonic(button.label);
+    gtk_widget_set_size_request(widget, 88, 26);
+    g_signal_connect(widget, "clicked", G_CALLBACK(onMessageButton), &run);
+    gtk_container_add(GTK_CONTAINER(row), widget);
+    run.buttons.push_back(widget);
+  }
+  gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(window), column);
+  gtk_widget_set_size_request(column, std::max(180, titleWidth(window, title)), -1);
+
+  g_signal_connect(window, "key-press-event", G_CALLBACK(onMessageKey), &run);
+  g_signal_connect(window, "delete-event", G_CALLBACK(onMessageClose), &run);
+  gtk_widget_grab_focus(run.buttons[static_cast<size_t>(run.layout.defaultButton)]);
+  gtk_widget_show_all(column);
+  centreBySize(window);
+  showWithKeyboard(window);
+  runUntil(run.done);
+  destroyWindow(window);
+  return run.answer;
+}
+
+namespace {
+
+struct InputRun {
+  GtkWidget* field = nullptr;
+  std::string answer;
   bool done = false;
-  BrowserHistory history;
-  activeHistory = &history;
-  DialogWindow window(size.width, size.height, title);
-  Fl_Help_View view(0, 0, size.width, std::max(size.height - 50, 1));
-  view.textsize(14);
-  view.link(recordLink);
-  Fl_Button back(0, size.height - 40, 50, 25, "Back");
-  Fl_Button forward(60, size.height - 40, 75, 25, "Forward");
-  Fl_Button stop(145, size.height - 40, 75, 25, "Stop Load");
-  Fl_Button close(235, size.height - 40, 50, 25, "Close");
-  window.end();
-  if (!url.empty()) view.load(url.c_str());
-  auto go = [&](size_t index) {
-    history.current = index;
-    history.replaying = true;
-    view.load(history.pages[index].c_str());
-    history.replaying = false;
-  };
-  std::function<void()> goBack = [&] {
-    if (history.current > 0) go(history.current - 1);
-  };
-  std::function<void()> goForward = [&] {
-    if (history.current + 1 < history.pages.size()) go(history.current + 1);
-  };
-  std::function<void()> nothing = [] {};  // pages load at once: nothing to stop
-  std::function<void()> finish = [&] { done = true; };
-  onClick(back, &goBack);
-  onClick(forward, &goForward);
-  onClick(stop, &nothing);
-  onClick(close, &finish);
-  window.onClose = finish;
-  window.centre();
-  window.runUntil(done);
-  activeHistory = nullptr;
-  return 1;
+
+  void accept() {
+    answer = gtk_entry_get_text(GTK_ENTRY(field));
+    done = true;
+  }
+};
+
+void onInputOk(GtkButton*, gpointer data) { static_cast<InputRun*>(data)->accept(); }
+
+gboolean onInputKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* run = static_cast<InputRun*>(data);
+  if (isEnter(event->keyval)) {
+    run->accept();
+    return TRUE;
+  }
+  if (event->keyval == GDK_KEY_Escape) {
+    run->done = true;
+    return TRUE;
+  }
+  return FALSE;
 }
 
-int colorBox(int colour) {
-  const unsigned initial = colour == -1 ? 0u : static_cast<unsigned>(colour);
-  uchar r = initial & 0xFF;
-  uchar g = (initial >> 8) & 0xFF;
-  uchar b = (initial >> 16) & 0xFF;
-  if (fl_color_chooser("Color", r, g, b, 0) == 0) return -1;
-  return r | (g << 8) | (b << 16);
+gboolean onInputClose(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<InputRun*>(data)->done = true;
+  return TRUE;
 }
 
-std::string fileBox(bool save, const std::string& title, const std::string& defaultFile,
-                    const std::string& pattern) {
-  const ChooserStart start = chooserStart(defaultFile);
-  Fl_Native_File_Chooser chooser(save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
-                                      : Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.title(title.c_str());
-  const std::string filter = chooserFilter(pattern);
-  if (!filter.empty()) chooser.filter(filter.c_str());
-  if (!start.folder.empty()) chooser.directory(start.folder.c_str());
-  if (!start.name.empty()) chooser.preset_file(start.name.c_str());
-  chooser.options(Fl_Native_File_Chooser::NO_OPTIONS);
-  if (chooser.show() != 0 || chooser.filename() == nullptr) return {};
-  return chooser.filename();
+}  // namespace
+
+std::string inputBox(const std::string& title, const std::string& prompt,
+                     const std::string& answer) {
+  InputRun run;
+  GtkWidget* window = newStandardBox(title);
+  // 300 pixels wide as a question box is, or as wide as the title needs.
+  const int width = std::max(300, titleWidth(window, title));
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_widget_set_margin_start(column, 10);
+  gtk_widget_set_margin_end(column, 10);
+  gtk_widget_set_margin_top(column, 10);
+  gtk_widget_set_margin_bottom(column, 12);
+  // The prompt wraps instead of hiding the end of the question.
+  std::string oneLine = editorText(prompt);
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+  GtkWidget* label = wrappingLabel(oneLine, width - 20);
+  gtk_widget_set_size_request(label, width - 20, -1);
+  gtk_box_pack_start(GTK_BOX(column), label, FALSE, FALSE, 0);
+  run.field = gtk_entry_new();
+  gtk_entry_set_text(GTK_ENTRY(run.field), answer.c_str());
+  gtk_widget_set_size_request(run.field, width - 25, 21);
+  gtk_widget_set_halign(run.field, GTK_ALIGN_START);
+  gtk_widget_set_margin_top(run.field, 4);
+  gtk_box_pack_start(GTK_BOX(column), run.field, FALSE, FALSE, 0);
+  GtkWidget* ok = gtk_button_new_with_label("OK");
+  gtk_widget_set_size_request(ok, 80, 25);
+  gtk_widget_set_halign(ok, GTK_ALIGN_CENTER);
+  gtk_widget_set_margin_top(ok, 12);
+  gtk_box_pack_start(GTK_BOX(column), ok, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(window), column);
+
+  g_signal_connect(ok, "clicked", G_CALLBACK(onInputOk), &run);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(onInputKey), &run);
+  g_signal_connect(window, "delete-event", G_CALLBACK(onInputClose), &run);
+  gtk_widget_show_all(column);
+  centreBySize(window);
+  gtk_widget_grab_focus(run.field);
+  gtk_editable_select_region(GTK_EDITABLE(run.field), -1, -1);
+  gtk_editable_set_position(GTK_EDITABLE(run.field), -1);
+  showWithKeyboard(window);
+  runUntil(run.done);
+  destroyWindow(window);
+  return run.answer;
 }
 
-std::string folderBox(const std::string& title, const std::string& initialPath) {
-  const std::string start = folderStart(initialPath);
-  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
-  chooser.title(title.c_str());
-  if (!start.empty()) chooser.directory(start.c_str());
-  chooser.options(Fl_Native_File_Chooser::NEW_FOLDER);
-  if (chooser.show() != 0 || chooser.filename() == nullptr) return {};
-  std::string folder = chooser.filename();
-  if (folder.empty()) return {};
-  if (folder.back() != '/') folder += '/';
-  return folder;
+std::string textBox(int width, int height, const std::string& title, const std::string& text) {
+  const BoxSize size = fitToScreen({width, height}, screenSize());
+  FrameWindow frame;
+  openFrame(frame, size.width, size.height, title);
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_widget_set_size_request(scroller, std::max(size.width - 20, 1), std::max(size.height - 20, 1));
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  gtk_text_buffer_set_text(buffer, editorText(text).c_str(), -1);
+  GtkTextIter start;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  gtk_text_buffer_place_cursor(buffer, &start);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  gtk_fixed_put(frame.layout, scroller, 10, 10);
+  gtk_widget_grab_focus(view);
+  showWithKeyboard(frame.window);
+  // Only a close request ends it: Return and Escape belong to the text.
+  runUntil(frame.closed);
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  char* edited = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string result = crlfText(edited != nullptr ? edited : "");
+  g_free(edited);
+  destroyWindow(frame.window);
+  return result;
 }
 
 }  // namespace numidor::dialogs

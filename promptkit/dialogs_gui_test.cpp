@@ -2,7 +2,10 @@
 // through xdotool, the close box as a window manager sends it, and pixel
 // probes of what is shown. Each test process runs its own Xvfb, so keyboard
 // focus is never shared with other tests running at the same time.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
 #include <poll.h>
@@ -11,16 +14,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/encoding.h"
+#include "common/test_folder.h"
 #include "platform/library.h"
 #include "promptkit/promptkit.h"
 
@@ -63,6 +71,8 @@ class PrivateXServer : public ::testing::Environment {
     ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("NUMIDOR_HEADLESS");
+    // Title properties are read back as UTF-8.
+    setlocale(LC_CTYPE, "C.UTF-8");
     // Held for the life of the process: with -terminate the server ends with
     // its last client, so it cannot outlive a test process that dies.
     keeper_ = XOpenDisplay(nullptr);
@@ -165,6 +175,18 @@ class Person {
     height = attributes.height;
   }
 
+  // Waits up to 10 s for the pixel at x, y to take this colour (0xRRGGBB).
+  bool waitForColour(Window w, int x, int y, std::uint32_t colour) {
+    for (int tries = 0; tries < 500; ++tries) {
+      XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+      const std::uint32_t p = image != nullptr ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+      if (image != nullptr) XDestroyImage(image);
+      if (p == colour) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
   // The window's pixels as 0xRRGGBB, row by row.
   std::vector<std::uint32_t> pixels(Window w, int width, int height) {
     std::vector<std::uint32_t> out;
@@ -178,21 +200,51 @@ class Person {
     return out;
   }
 
+ // The title a window manager shows: _NET_WM_NAME, UTF-8.
+  std::string title(Window w) { return utf8Property(w, "_NET_WM_NAME"); }
+
+  // The old title property WM_NAME (Latin-1 or compound text), as UTF-8.
+  std::string oldTitle(Window w) {
+    XTextProperty property{};
+    std::string text;
+    if (XGetWMName(display_, w, &property) == 0) return text;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && count > 0) {
+      text = list[0];
+    }
+    if (list != nullptr) XFreeStringList(list);
+    XFree(property.value);
+    return text;
+  }
+
  private:
-  Window findWindow(const std::string& title) {
+  std::string utf8Property(Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False,
+                           XInternAtom(display_, "UTF8_STRING", False), &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    return text;
+  }
+
+  Window findWindow(const std::string& wanted) {
     Window root = DefaultRootWindow(display_), parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
       XWindowAttributes attributes{};
-      if (XFetchName(display_, children[i], &name) && name != nullptr) {
-        if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-          found = children[i];
-        }
-        XFree(name);
+      if (title(children[i]) == wanted && XGetWindowAttributes(display_, children[i], &attributes) &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
       }
     }
     if (children != nullptr) XFree(children);
@@ -235,6 +287,8 @@ class Dialogs : public ::testing::Test {
     browserBox = reinterpret_cast<BrowserBoxFn>(entry("BrowserBox"));
     colorBox = reinterpret_cast<ColorBoxFn>(entry("ColorBox"));
     fileOpenBox = reinterpret_cast<FileOpenBoxFn>(entry("FileOpenBox"));
+    fileSaveBox = reinterpret_cast<FileSaveBoxFn>(entry("FileSaveBox"));
+    folderBox = reinterpret_cast<FolderBoxFn>(entry("FolderBox"));
   }
 
   MsgBoxFn msgBox = nullptr;
@@ -244,6 +298,8 @@ class Dialogs : public ::testing::Test {
   BrowserBoxFn browserBox = nullptr;
   ColorBoxFn colorBox = nullptr;
   FileOpenBoxFn fileOpenBox = nullptr;
+  FileSaveBoxFn fileSaveBox = nullptr;
+  FolderBoxFn folderBox = nullptr;
 };
 
 // One step of a person in front of a dialog: keys to press, text to type, or the close box.
@@ -321,7 +377,12 @@ TEST_F(Dialogs, InputBoxAnswers) {
     const std::string windowTitle = numidor::cp1252ToUtf8(title);
     const std::string typed = withPerson<std::string>(
         [&] { return std::string(inputBox(title.c_str(), "numero de tirage > 30", c.answer)); },
-        [&](Person& p) { play(p, p.waitForWindow(windowTitle), c.steps); });
+        [&](Person& p) {
+          const Window w = p.waitForWindow(windowTitle);
+          // Both title properties say the same, whichever one a window manager reads.
+          EXPECT_EQ(p.oldTitle(w), windowTitle);
+          play(p, w, c.steps);
+        });
     EXPECT_EQ(typed, c.typed) << windowTitle;
   }
 }
@@ -421,19 +482,25 @@ TEST_F(Dialogs, HtmlBoxShowsAResultTable) {
   };
   EXPECT_EQ(hex(at(700, 500)), "dde2b0");
   EXPECT_EQ(hex(at(400, 300)), "dde2b0");
-  // Bordered rows: every row of the table is boxed, so each gives a dark
-  // horizontal line of at least 60 pixels on the left of the page.
-  auto dark = [](std::uint32_t p) { return (p >> 16) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90; };
+  // Bordered rows: every cell of the table is boxed, so each row of cells
+  // gives a ruled line of at least 60 pixels at its top and at its bottom,
+  // and the table's own frame two more; rows drawn over each other would
+  // share their lines.
+  auto ruled = [](std::uint32_t p) {
+    const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF),
+              b = static_cast<int>(p & 0xFF);
+    return std::abs(r - 0xdd) + std::abs(g - 0xe2) + std::abs(b - 0xb0) > 90;
+  };
   int lines = 0;
   for (int y = 5; y < 545; ++y) {
     int run = 0, longest = 0;
     for (int x = 5; x < 500; ++x) {
-      run = dark(at(x, y)) ? run + 1 : 0;
+      run = ruled(at(x, y)) ? run + 1 : 0;
       longest = std::max(longest, run);
     }
     if (longest >= 60) ++lines;
   }
-  EXPECT_GE(lines, 2 * 9) << "caption row, header row, 6 rank rows and the total, each boxed";
+  EXPECT_GE(lines, 2 * 8 + 2) << "header row, 6 rank rows and the total, each boxed, in a frame";
   // The strip under the page holds the button on the window's own background.
   EXPECT_NE(hex(at(20, 580)), "dde2b0");
 }
@@ -456,6 +523,233 @@ TEST_F(Dialogs, BrowserBoxButtons) {
         p.click(w, 260, 372);  // Close
       });
   EXPECT_EQ(result, 1);
+}
+
+// A web server on 127.0.0.1 that answers every request with one page, for
+// at most 30 s.
+class OnePageServer {
+ public:
+  explicit OnePageServer(std::string page) : page_(std::move(page)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 8);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~OnePageServer() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void serve() {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!stop_ && std::chrono::steady_clock::now() < end) {
+      pollfd ready{listener_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[1024];
+      pollfd more{client, POLLIN, 0};
+      while (request.find("\r\n\r\n") == std::string::npos && poll(&more, 1, 2000) > 0) {
+        const ssize_t got = read(client, buffer, sizeof buffer);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<size_t>(got));
+      }
+      const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                 std::to_string(page_.size()) + "\r\nConnection: close\r\n\r\n" + page_;
+      if (write(client, answer.data(), answer.size()) < 0) {
+        // the browser went away: nothing to answer
+      }
+      close(client);
+    }
+  }
+
+  std::string page_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(Dialogs, BrowserBoxOpensFilesAndWebAddressesAndGoesBackAndForth) {
+  const numidor::TestFolder folder("browser_box");
+  const std::string first = (folder.path / "premiere page.html").string();
+  std::ofstream(first) << "<html><body bgcolor='#c00000'><a href='seconde.html' "
+                          "style='display:block;width:400px;height:250px'>suite</a></body></html>";
+  std::ofstream(folder.path / "seconde.html") << "<html><body bgcolor='#0000c0'>seconde</body></html>";
+  // A local file named by its path: a link, then Back and Forward.
+  const int local = withPerson<int>(
+      [&] { return browserBox(600, 400, "Navigateur", first.c_str()); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("Navigateur");
+        EXPECT_TRUE(p.waitForColour(w, 3, 3, 0xc00000)) << "the file";
+        p.click(w, 100, 100);  // the link
+        EXPECT_TRUE(p.waitForColour(w, 3, 3, 0x0000c0)) << "the linked page";
+        p.click(w, 25, 372);  // Back
+        EXPECT_TRUE(p.waitForColour(w, 3, 3, 0xc00000)) << "back";
+        p.click(w, 97, 372);  // Forward
+        EXPECT_TRUE(p.waitForColour(w, 3, 3, 0x0000c0)) << "forward";
+        p.click(w, 260, 372);  // Close
+      });
+  EXPECT_EQ(local, 1);
+
+  OnePageServer server("<html><body bgcolor='#00c000'>web</body></html>");
+  const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/page.html";
+  const int web = withPerson<int>([&] { return browserBox(600, 400, "Navigateur web", address.c_str()); },
+                                  [&](Person& p) {
+                                    const Window w = p.waitForWindow("Navigateur web");
+                                    EXPECT_TRUE(p.waitForColour(w, 3, 3, 0x00c000)) << address;
+                                    p.closeBox(w);
+                                  });
+  EXPECT_EQ(web, 1);
+}
+
+// The centres of the patches of one exact colour, top to bottom.
+struct Patch {
+  int x, y, size;
+};
+std::vector<Patch> patches(const std::vector<std::uint32_t>& pixels, int width, std::uint32_t colour) {
+  std::vector<Patch> found;
+  std::vector<bool> seen(pixels.size());
+  for (size_t start = 0; start < pixels.size(); ++start) {
+    if (seen[start] || pixels[start] != colour) continue;
+    long sx = 0, sy = 0, n = 0;
+    std::vector<size_t> todo = {start};
+    seen[start] = true;
+    while (!todo.empty()) {
+      const size_t i = todo.back();
+      todo.pop_back();
+      sx += static_cast<long>(i) % width;
+      sy += static_cast<long>(i) / width;
+      ++n;
+      const long x = static_cast<long>(i) % width;
+      for (const long next : {static_cast<long>(i) - 1, static_cast<long>(i) + 1, static_cast<long>(i) - width,
+                              static_cast<long>(i) + width}) {
+        if (next < 0 || next >= static_cast<long>(pixels.size())) continue;
+        if ((next == static_cast<long>(i) - 1 && x == 0) || (next == static_cast<long>(i) + 1 && x == width - 1)) continue;
+        const size_t j = static_cast<size_t>(next);
+        if (!seen[j] && pixels[j] == colour) {
+          seen[j] = true;
+          todo.push_back(j);
+        }
+      }
+    }
+    if (n >= 100) found.push_back({static_cast<int>(sx / n), static_cast<int>(sy / n), static_cast<int>(n)});
+  }
+  std::sort(found.begin(), found.end(), [](const Patch& a, const Patch& b) { return a.y < b.y; });
+  return found;
+}
+
+// A colour chosen in one call is offered again in the next, in the same
+// place of the custom colours: the second one, right of the first, which
+// is the colour the call starts on.
+TEST_F(Dialogs, ColorBoxKeepsTheColoursChosenBefore) {
+  const std::uint32_t cyan = 0x00ffff, red = 0xff0000;
+  auto shown = [](Person& p, Window w, std::vector<std::uint32_t>& pixels, int& width) {
+    int height = 0;
+    p.size(w, width, height);
+    for (int i = 0; i < 250; ++i) {
+      pixels = p.pixels(w, width, height);
+      if (std::count(pixels.begin(), pixels.end(), 0x00ffffu) > 0) return;
+      std::this_thread::sleep_for(20ms);
+    }
+  };
+  int columnStep = 0;
+  const int chosen = withPerson<int>([&] { return colorBox(0x0000FF); },
+                                     [&](Person& p) {
+                                       const Window w = p.waitForWindow("Color");
+                                       std::vector<std::uint32_t> pixels;
+                                       int width = 0;
+                                       shown(p, w, pixels, width);
+                                       const auto basicCyan = patches(pixels, width, cyan);
+                                       const auto reds = patches(pixels, width, red);
+                                       ASSERT_EQ(basicCyan.size(), 1u) << "one cyan among the basic colours";
+                                       ASSERT_FALSE(reds.empty());
+                                       // Red starts the basic colours' fourth row, cyan is its fifth.
+                                       columnStep = (basicCyan[0].x - reds[0].x) / 4;
+                                       p.click(w, basicCyan[0].x, basicCyan[0].y);
+                                       // "Select", at the bottom right.
+                                       const int height = static_cast<int>(pixels.size()) / width;
+                                       p.click(w, width - 50, height - 25);
+                                     });
+  EXPECT_EQ(chosen, 0xFFFF00);  // 0x00BBGGRR
+  ASSERT_GT(columnStep, 20);
+  std::uint32_t besideFirst = 0;
+  const int second = withPerson<int>([&] { return colorBox(0x0000FF); },
+                                     [&](Person& p) {
+                                       const Window w = p.waitForWindow("Color");
+                                       std::vector<std::uint32_t> pixels;
+                                       int width = 0;
+                                       shown(p, w, pixels, width);
+                                       savePng("promptkit_colorbox_second_call.png", pixels, width,
+                                               static_cast<int>(pixels.size()) / width);
+                                       // The lowest red patch is the first custom colour.
+                                       const auto reds = patches(pixels, width, red);
+                                       ASSERT_GE(reds.size(), 2u);
+                                       const Patch first = reds.back();
+                                       besideFirst = pixels[static_cast<size_t>(first.y * width + first.x + columnStep)];
+                                       p.keys(w, {"Escape"});
+                                     });
+  EXPECT_EQ(second, -1);
+  EXPECT_EQ(besideFirst, cyan);
+}
+
+// The dialogs belong to the thread that opened the display: a call from
+// another thread gets its failure value at once instead of a box.
+TEST_F(Dialogs, AnotherThreadGetsFailureValues) {
+  const int first = withPerson<int>([&] { return msgBox("Premier", "texte", 0); },
+                                    [&](Person& p) { p.keys(p.waitForWindow("Premier"), {"Return"}); });
+  EXPECT_EQ(first, 1);
+  int answer = -1, page = -1, colour = 0;
+  std::string typed = "?";
+  std::thread other([&] {
+    answer = msgBox("Autre", "texte", 4);
+    typed = inputBox("Autre", "Question", "12");
+    page = htmlBox(800, 600, "Autre", "<html>");
+    colour = colorBox(255);
+  });
+  other.join();
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(typed, "");
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(colour, -1);
+}
+
+// The file choosers start in the default file's folder with its name, and
+// give back full paths; the folder chooser gives its folder ending in '/'.
+TEST_F(Dialogs, FileChoosersStartWhereAskedAndGiveFullPaths) {
+  const numidor::TestFolder folder("choosers");
+  const std::string dir = folder.path.string();
+  std::ofstream(folder.path / "liste.txt") << "1 2 3 4 5\r\n";
+  const auto accept = [](const std::string& title) {
+    return [title](Person& p) {
+      const Window w = p.waitForWindow(title);
+      std::this_thread::sleep_for(700ms);  // the folder's files are listed
+      p.keys(w, {"Return"});
+    };
+  };
+  const std::string saved = withPerson<std::string>(
+      [&] { return std::string(fileSaveBox("Enregistrer", (dir + "/nouvelle.txt").c_str(), "Texte|*.txt")); },
+      accept("Enregistrer"));
+  EXPECT_EQ(saved, dir + "/nouvelle.txt");
+  const std::string opened = withPerson<std::string>(
+      [&] {
+        return std::string(fileOpenBox("Ouvrir", (dir + "/liste.txt").c_str(), "Texte|*.txt|Tous|*.*"));
+      },
+      accept("Ouvrir"));
+  EXPECT_EQ(opened, dir + "/liste.txt");
+  const std::string chosen = withPerson<std::string>(
+      [&] { return std::string(folderBox("Dossier", (dir + "/").c_str())); }, accept("Dossier"));
+  EXPECT_EQ(chosen, dir + "/");
 }
 
 TEST_F(Dialogs, ChoosersCancelWithEscape) {

@@ -6,7 +6,6 @@
 
 #include "common/encoding.h"
 #include "promptkit/dialogs.h"
-#include "promptkit/viewer_page.h"
 
 namespace {
 
@@ -63,8 +62,7 @@ const char* TextBox(std::int32_t width, std::int32_t height, const char* title, 
 std::int32_t HtmlBox(std::int32_t width, std::int32_t height, const char* title, const char* html) {
   try {
     if (!dialogs::displayReady()) return 0;
-    return dialogs::htmlBox(width, height, fromCaller(title),
-                            numidor::viewerPage(html != nullptr ? html : ""));
+    return dialogs::htmlBox(width, height, fromCaller(title), html != nullptr ? html : "");
   } catch (...) {
     return 0;
   }

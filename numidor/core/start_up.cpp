@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "common/display_mode.h"
 #include "common/program_dir.h"
 #include "numidor/core/conventions.h"
@@ -44,6 +45,10 @@ int startAndRun(Numidor& n) {
     return 1;
   }
   n.folder = programDir();
+  // A save killed in its write leaves its temporary file: SIGTERM and SIGINT
+  // remove it, and what a SIGKILL left goes now.
+  removeTempFileOnSignals();
+  removeStaleTempFiles(n.folder, saveTempSeparator);
   n.instantWaits = envIs("NUMIDOR_INSTANT_WAITS", "1");
 
   const PromptKitBinding binding = bindPromptKit(n.folder / promptKitFileName);

@@ -204,6 +204,12 @@ TEST(DeliveredSystems, EveryGuaranteeHoldsForEverySelection) {
   }
 }
 
+TEST(DeliveredSystems, TenNumbersTwoIfThreeIsTheHelpPageExample) {
+  ReductionFile file;
+  ASSERT_TRUE(loadReductionFile(dataDir, 2, 3, file).ok());
+  EXPECT_EQ(file.systems[10].combos, (std::vector<std::array<int, 5>>{{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}));
+}
+
 TEST(DeliveredSystems, CheckCatchesAMissingCombination) {
   ReductionFile file;
   ASSERT_TRUE(loadReductionFile(dataDir, 3, 3, file).ok());

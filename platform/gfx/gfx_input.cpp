@@ -132,10 +132,30 @@ void checkClose() {
   }
 }
 
-void feedScript() {
+unsigned stepKind(ScriptStep::Kind kind) {
+  switch (kind) {
+    case ScriptStep::Move:
+    case ScriptStep::Press:
+    case ScriptStep::Release:
+      return kInputMouse;
+    case ScriptStep::KeyDown:
+    case ScriptStep::KeyUp:
+      return kInputKey;
+    case ScriptStep::Frame:
+    case ScriptStep::Close:
+      break;
+  }
+  return kInputAny;
+}
+
+bool feedScript(unsigned kinds) {
   Context& c = ctx();
-  if (!c.presenter || !c.presenter->headless() || c.closeRequested) return;
+  if (!c.presenter || !c.presenter->headless() || c.closeRequested) return false;
   while (c.scriptPos < c.script.size()) {
+    // A step waits for the program to read its kind of input: released on a
+    // poll of the other queue, a key would be taken by whatever reads keys
+    // next, possibly a dialog about to close, and so be lost.
+    if ((stepKind(c.script[c.scriptPos].kind) & kinds) == 0) return false;
     c.idleSinceNs = 0;
     const ScriptStep s = c.script[c.scriptPos++];
     MouseEvent e;
@@ -148,27 +168,27 @@ void feedScript() {
         e.x = s.x;
         e.y = s.y;
         pushMouse(e);
-        return;
+        return true;
       case ScriptStep::Press:
         e.buttons |= 1u << (s.value - 1);
         pushMouse(e);
-        return;
+        return true;
       case ScriptStep::Release:
         e.buttons &= ~(1u << (s.value - 1));
         pushMouse(e);
-        return;
+        return true;
       case ScriptStep::KeyDown:
         pushKey(s.value);
-        return;
+        return true;
       case ScriptStep::KeyUp:
         pushKey(-s.value);
-        return;
+        return true;
       case ScriptStep::Frame:
         saveFrame(s.name);
         continue;  // no input: go on to the next step
       case ScriptStep::Close:
         requestClose();
-        return;
+        return true;
     }
   }
   long long now = nowNs();
@@ -178,6 +198,7 @@ void feedScript() {
     requestClose();
   }
   c.lastEmptyPollNs = now;
+  return false;
 }
 
 }  // namespace detail
@@ -199,7 +220,7 @@ bool nextMouseEvent() {
   }
   // Empty: a scripted step arrives for the next poll, not this one, so a
   // drain loop ends between two steps.
-  feedScript();
+  feedScript(kInputMouse);
   return false;
 }
 
@@ -240,7 +261,7 @@ int nextKey() {
       return k;
     }
   }
-  feedScript();
+  feedScript(kInputKey);
   return 0;
 }
 
@@ -264,12 +285,11 @@ bool waitForInput(int timeoutMs, unsigned kinds) {
         if (ready()) return true;
       }
       if (c.closeRequested) break;
-      size_t before = c.scriptPos;
-      feedScript();
-      if (c.scriptPos == before && !c.closeRequested) {
-        if (timeoutMs >= 0) return false;
-        requestClose();  // nothing left to wait for
-      }
+      if (feedScript(kinds) || c.closeRequested) continue;
+      if (timeoutMs >= 0) return false;
+      // Waiting without a limit for another kind of input than the next
+      // step: that step is queued as a real one would be, and the wait goes on.
+      if (!feedScript(kInputAny) && !c.closeRequested) requestClose();  // nothing left to wait for
     }
     checkClose();
     return false;

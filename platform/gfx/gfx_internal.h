@@ -179,8 +179,9 @@ void pushMouse(const MouseEvent& e);
 void pushKey(int code);
 void requestClose();
 void checkClose();  // runs the close hook on the program thread when due
-// Headless: release the next script step because a queue was found empty.
-void feedScript();
+// Headless: release the next script step because a queue of `kinds` was
+// found empty; true when a step was queued.
+bool feedScript(unsigned kinds);
 
 std::unique_ptr<Presenter> makeWindowPresenter(const StartOptions& options);
 // Copies the screen for a presenter: false when there is no screen.

@@ -1,227 +1,257 @@
-// reduction_gen: builds the nine reduction-system files "ga_5_g_m" (g = 2..4,
-// m = g..5) for selections of 6 to 30 numbers. Run by hand; its output is
-// committed in data/ and checked exhaustively by numidor's tests.
+// reduction_gen: makes the reduction-system files "ga_5_g_m" (g = 2..4,
+// m = g..5, selections of 6 to 30 numbers) smaller. Run by hand; its output
+// is committed in data/ and checked exhaustively by numidor's tests.
 //
-// A system for (N, g, m) is a list of 5-number combinations of 1..N such
-// that every m numbers of 1..N share at least g numbers with one of them.
-// Candidates, the smallest kept:
-//  - a randomised greedy search: take an m-set no combination covers yet,
-//    try every g of its numbers as the core of a new combination, complete
-//    the core number by number with the one that covers most uncovered
-//    m-sets, keep the best;
-//  - for g = m, the global greedy over all combinations;
-//  - for g < m, coverings of k groups of the numbers (see grouped);
-//  - the system found for N + 1, projected onto 1..N.
-// Each is stripped of the combinations the others make redundant. Seeds are
-// tried until the time budget is spent, so a longer budget may find smaller
-// systems; sizes are printed as they are found.
+// It starts from the systems in the files and, for each section, looks for
+// a smaller one among:
+//  - the system of N + 1 numbers projected onto N;
+//  - the system of N - 1 numbers plus, joined to the new number, 4-number
+//    blocks meeting every m - 1 others in g - 1 (for g = m the section of
+//    N - 1 is the one this run made: the sizes are worked in order);
+//  - for g < m, k = (m - 1) / (g - 1) groups of numbers, each covered by the
+//    best "g si g" system of its size;
+//  - systems invariant under a few permutation groups (cyclic and affine),
+//    searched orbit by orbit: known designs (Steiner systems among them)
+//    are invariant under such groups, and the search space is much smaller;
+// then, from the smallest of these, removes a block at a time and repairs
+// the cover by annealing (Nurmela and Östergård). A section is replaced
+// only by a smaller system. Every budget counts moves, never seconds, and
+// every random draw has a fixed seed: the same files and arguments in give
+// the same files out. Each file is rewritten as soon as one of its sections
+// shrinks, so a run may be stopped at any time.
 //
-//   reduction_gen <output folder> [seconds per file, default 20]
+//   reduction_gen <data folder> [effort] [file names, or name:N,N,... for some sections]
+// effort (default 1) multiplies the moves of every search; 0 runs the
+// constructions only. REDUCTION_WORKERS (1 to 3, default 3) sets how many
+// sections run at once.
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <filesystem>
-#include <random>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "numidor/reducers/reduction_systems.h"
+#include "tools/reduction/cover_search.h"
 
-using namespace numidor;
+using namespace reduction;
 
 namespace {
 
-using Mask = std::uint32_t;
 constexpr int kBlock = 5;
-constexpr int kMinSize = 6;
-constexpr int kMaxSize = 30;
+constexpr int kWorkers = 3;  // the machine is shared
 
-std::int64_t binom(int n, int k) {
-  static const auto table = [] {
-    std::array<std::array<std::int64_t, 32>, 32> t{};
-    for (int a = 0; a < 32; ++a) {
-      t[a][0] = 1;
-      for (int b = 1; b <= a; ++b) t[a][b] = t[a - 1][b - 1] + (b <= a - 1 ? t[a - 1][b] : 0);
-    }
-    return t;
-  }();
-  if (k < 0 || n < 0 || k > n) return 0;
-  return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-}
-
-// Combinadic rank of a set of numbers 0..N-1 among the sets of its size.
-std::int64_t rankOf(Mask set) {
-  std::int64_t r = 0;
-  int j = 1;
-  while (set != 0) {
-    const int c = __builtin_ctz(set);
-    r += binom(c, j++);
-    set &= set - 1;
-  }
-  return r;
-}
-
-// Calls f(mask) for every k-subset of the members of `from`.
-template <typename F>
-void forEachSubset(Mask from, int k, F&& f) {
-  int members[32];
-  int count = 0;
-  for (Mask s = from; s != 0; s &= s - 1) members[count++] = __builtin_ctz(s);
-  if (k > count || k < 0) return;
-  int idx[8];
-  for (int i = 0; i < k; ++i) idx[i] = i;
-  while (true) {
-    Mask m = 0;
-    for (int i = 0; i < k; ++i) m |= Mask(1) << members[idx[i]];
-    f(m);
-    int i = k - 1;
-    while (i >= 0 && idx[i] == count - k + i) --i;
-    if (i < 0) return;
-    ++idx[i];
-    for (int j = i + 1; j < k; ++j) idx[j] = idx[j - 1] + 1;
-  }
-}
-
-class Search {
- public:
-  Search(int n, int g, int m) : n_(n), g_(g), m_(m), all_((Mask(1) << n) - 1) {}
-
-  // Calls f(rank) for every m-set sharing at least g numbers with `part`.
-  template <typename F>
-  void forEachCovered(Mask part, F&& f) const {
-    const int size = __builtin_popcount(part);
-    const Mask rest = all_ & ~part;
-    for (int i = g_; i <= std::min(size, m_); ++i) {
-      forEachSubset(part, i, [&](Mask a) {
-        forEachSubset(rest, m_ - i, [&](Mask c) { f(rankOf(a | c)); });
-      });
-    }
-  }
-
-  std::int64_t gain(Mask part) const {
-    std::int64_t count = 0;
-    forEachCovered(part, [&](std::int64_t r) { count += cover_[static_cast<std::size_t>(r)] == 0; });
-    return count;
-  }
-
-  std::vector<Mask> run(std::mt19937& rng) {
-    const std::int64_t total = binom(n_, m_);
-    cover_.assign(static_cast<std::size_t>(total), 0);
-    std::int64_t uncovered = total;
-    std::vector<Mask> blocks;
-    std::vector<Mask> msets(static_cast<std::size_t>(total));
-    forEachSubset(all_, m_, [&](Mask s) { msets[static_cast<std::size_t>(rankOf(s))] = s; });
-    while (uncovered > 0) {
-      std::int64_t at = std::uniform_int_distribution<std::int64_t>(0, total - 1)(rng);
-      while (cover_[static_cast<std::size_t>(at)] != 0) at = (at + 1) % total;
-      const Mask target = msets[static_cast<std::size_t>(at)];
-      Mask best = 0;
-      std::int64_t bestGain = -1;
-      forEachSubset(target, g_, [&](Mask core) {
-        Mask part = core;
-        while (__builtin_popcount(part) < kBlock) {
-          Mask pick = 0;
-          std::int64_t pickGain = -1;
-          int ties = 0;
-          for (Mask left = all_ & ~part; left != 0; left &= left - 1) {
-            const Mask e = left & -left;
-            const std::int64_t gn = gain(part | e);
-            if (gn > pickGain) {
-              pick = e, pickGain = gn, ties = 1;
-            } else if (gn == pickGain && std::uniform_int_distribution<int>(0, ties++)(rng) == 0) {
-              pick = e;
-            }
-          }
-          part |= pick;
-        }
-        const std::int64_t gn = gain(part);
-        if (gn > bestGain) best = part, bestGain = gn;
-      });
-      blocks.push_back(best);
-      forEachCovered(best, [&](std::int64_t r) {
-        if (cover_[static_cast<std::size_t>(r)]++ == 0) --uncovered;
-      });
-    }
-    return prune(std::move(blocks), rng);
-  }
-
-  // For g = m (every g numbers inside a combination): the global greedy.
-  // Each step takes, among all combinations, one holding most g-sets still
-  // uncovered (ties drawn at random); scores are kept in buckets and
-  // lowered as g-sets get covered.
-  std::vector<Mask> runGlobal(std::mt19937& rng) const {
-    const int most = static_cast<int>(binom(kBlock, g_));
-    std::vector<int> score(static_cast<std::size_t>(binom(n_, kBlock)), most);
-    std::vector<Mask> blockOf(score.size());
-    std::vector<std::vector<std::int64_t>> buckets(static_cast<std::size_t>(most + 1));
-    forEachSubset(all_, kBlock, [&](Mask b) {
-      const std::int64_t r = rankOf(b);
-      blockOf[static_cast<std::size_t>(r)] = b;
-      buckets[static_cast<std::size_t>(most)].push_back(r);
-    });
-    std::vector<char> covered(static_cast<std::size_t>(binom(n_, g_)), 0);
-    std::int64_t left = binom(n_, g_);
-    std::vector<Mask> blocks;
-    int top = most;
-    while (left > 0) {
-      auto& bucket = buckets[static_cast<std::size_t>(top)];
-      if (bucket.empty()) {
-        --top;
-        continue;
-      }
-      const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, bucket.size() - 1)(rng);
-      const std::int64_t r = bucket[pick];
-      bucket[pick] = bucket.back();
-      bucket.pop_back();
-      if (score[static_cast<std::size_t>(r)] != top) continue;  // moved to a lower bucket since
-      const Mask block = blockOf[static_cast<std::size_t>(r)];
-      blocks.push_back(block);
-      forEachSubset(block, g_, [&](Mask sub) {
-        char& done = covered[static_cast<std::size_t>(rankOf(sub))];
-        if (done) return;
-        done = 1;
-        --left;
-        forEachSubset(all_ & ~sub, kBlock - g_, [&](Mask rest) {
-          const std::size_t other = static_cast<std::size_t>(rankOf(sub | rest));
-          buckets[static_cast<std::size_t>(--score[other])].push_back(static_cast<std::int64_t>(other));
-        });
-      });
-    }
-    return blocks;
-  }
-
-  // Drops combinations whose every m-set another one covers as well. Also
-  // takes a system that was not built here (cover counts are rebuilt).
-  std::vector<Mask> prune(std::vector<Mask> blocks, std::mt19937& rng) {
-    cover_.assign(static_cast<std::size_t>(binom(n_, m_)), 0);
-    for (Mask b : blocks) forEachCovered(b, [&](std::int64_t r) { ++cover_[static_cast<std::size_t>(r)]; });
-    std::shuffle(blocks.begin(), blocks.end(), rng);
-    std::vector<Mask> kept;
-    for (Mask b : blocks) {
-      bool needed = false;
-      forEachCovered(b, [&](std::int64_t r) { needed = needed || cover_[static_cast<std::size_t>(r)] == 1; });
-      if (needed) {
-        kept.push_back(b);
-      } else {
-        forEachCovered(b, [&](std::int64_t r) { --cover_[static_cast<std::size_t>(r)]; });
-      }
-    }
-    return kept;
-  }
-
- private:
-  int n_, g_, m_;
-  Mask all_;
-  std::vector<std::int32_t> cover_;
+struct Section {
+  int g, m, n;
 };
 
+bool isPrime(int p) {
+  if (p < 2) return false;
+  for (int d = 2; d * d <= p; ++d) {
+    if (p % d == 0) return false;
+  }
+  return true;
+}
+
+// A permutation made of cycles of the given lengths on 0, 1, ...
+Perm cycles(int n, const std::vector<int>& lengths) {
+  Perm p = identity(n);
+  int at = 0;
+  for (int c : lengths) {
+    for (int i = 0; i < c; ++i) p[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(at + (i + 1) % c);
+    at += c;
+  }
+  return p;
+}
+
+// x -> r x on 0..p-1 (p prime), the other numbers fixed.
+Perm multiply(int n, int p, int r) {
+  Perm q = identity(n);
+  for (int x = 0; x < p; ++x) q[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * r % p);
+  return q;
+}
+
+int orderMod(int r, int p) {
+  int k = 1;
+  for (int x = r % p; x != 1; x = x * r % p) ++k;
+  return k;
+}
+
+// The groups tried for a section whose best system has `size` blocks: a
+// group is kept when a system would still take at least four orbits.
+std::vector<std::vector<Perm>> groupsFor(int n, std::int64_t size) {
+  std::vector<std::vector<Perm>> out;
+  const auto keep = [&](std::vector<Perm> gens) {
+    std::vector<Perm> g = closure(n, gens);
+    if (static_cast<std::int64_t>(g.size()) * 4 <= size) out.push_back(std::move(g));
+  };
+  // Cycles of one length covering all numbers but at most two.
+  for (int length = n; length >= 3; --length) {
+    const int count = n / length;
+    if (n - count * length > 2) continue;
+    keep({cycles(n, std::vector<int>(static_cast<std::size_t>(count), length))});
+  }
+  keep({cycles(n, {n - 2})});
+  for (int p : {n, n - 1, n - 2}) {
+    if (!isPrime(p) || p < 5) continue;
+    for (int r = 2; r < p; ++r) {
+      const int d = orderMod(r, p);
+      // Multipliers of every order dividing p - 1, one generator each.
+      bool first = true;
+      for (int s = 2; s < r; ++s) first = first && orderMod(s, p) != d;
+      if (first && d < p - 1) keep({cycles(n, {p}), multiply(n, p, r)});
+    }
+  }
+  return out;
+}
+
+std::vector<Mask> randomUnits(Rng& rng, int n, int k, std::size_t count) {
+  std::vector<Mask> out;
+  while (out.size() < count) {
+    Mask b = 0;
+    while (__builtin_popcount(b) < k) b |= Mask(1) << below(rng, static_cast<std::uint64_t>(n));
+    out.push_back(b);
+  }
+  return out;
+}
+
+// Drops blocks whose every m-set another block covers too; nothing when
+// the blocks leave an m-set uncovered.
+std::vector<Mask> pruned(std::vector<Mask> blocks, int n, int k, int g, int m) {
+  std::sort(blocks.begin(), blocks.end());
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  CoverSearch s(n, k, g, m);
+  s.setUnits(blocks);
+  if (s.uncovered() != 0) return {};
+  for (std::size_t i = blocks.size(); i-- > 0;) s.removeIfRedundant(i);
+  return s.blocks();
+}
+
+// Removes a block at a time from a full cover and repairs by annealing,
+// until `failures` repairs in a row fail. Returns the smallest full cover.
+// Each smaller cover found is handed to `found` (when given) at once.
+using Found = std::function<void(const std::vector<Mask>&)>;
+std::vector<Mask> shrink(CoverSearch& s, std::vector<Mask> start, Rng& rng, std::uint64_t moves, int failures,
+                         double hot, double cold, const Found& found = {}) {
+  s.setUnits(start);
+  std::vector<Mask> best = s.uncovered() == 0 ? s.blocks() : std::vector<Mask>{};
+  if (s.uncovered() == 0) s.dropWeakestUnit(rng);
+  for (int failed = 0; failed < failures && !s.units().empty();) {
+    if (s.anneal(rng, moves, hot, cold)) {
+      if (best.empty() || s.blocks().size() < best.size()) {
+        best = s.blocks();
+        if (found) found(best);
+      }
+      failed = 0;
+      s.dropWeakestUnit(rng);
+    } else {
+      ++failed;
+    }
+  }
+  return best;
+}
+
+std::uint64_t seedOf(const Section& sec, int phase) {
+  const auto key = static_cast<std::uint64_t>((sec.g * 10 + sec.m) * 100 + sec.n) << 24 | static_cast<std::uint64_t>(phase);
+  return 0x9e3779b97f4a7c15ULL * key + 12345;
+}
+
+// The smallest cover of every g - 1 numbers of 0..n-1 by 4-number blocks
+// (m-sets meeting a block in g - 1 for the lotto files), found by the same
+// search; it joins the new number to extend a system of n numbers.
+std::vector<Mask> lowerCover(int n, int g, int m, int effort, const Section& sec) {
+  Rng rng(seedOf(sec, 1));
+  CoverSearch s(n, kBlock - 1, g - 1, m - 1);
+  const std::int64_t rough = binom(n, g - 1) * 6 / binom(kBlock - 1, g - 1) / 5 + 2;
+  return shrink(s, randomUnits(rng, n, kBlock - 1, static_cast<std::size_t>(rough)), rng,
+                static_cast<std::uint64_t>(effort) * 300000, 6, 0.3, 0.05);
+}
+
+struct Progress {
+  std::mutex lock;
+  // The files as read (what every section starts from, whatever the order
+  // the sections are worked in) and as improved so far.
+  std::map<std::pair<int, int>, numidor::reducers::ReductionFile> start, files;
+  std::filesystem::path folder;
+};
+
+std::string fileName(int g, int m) { return "ga_5_" + std::to_string(g) + "_" + std::to_string(m); }
+
+std::vector<Mask> masksOf(const numidor::reducers::ReductionSystem& s) {
+  std::vector<Mask> out;
+  for (const auto& c : s.combos) {
+    Mask b = 0;
+    for (int p : c) b |= Mask(1) << (p - 1);
+    out.push_back(b);
+  }
+  return out;
+}
+
+// The file's text: per selection size, the combination size, N, the count
+// of combinations of the full system, the count of the reduced one, the
+// guarantee text, then one combination a line, in ascending order.
+std::string fileText(const numidor::reducers::ReductionFile& file) {
+  std::string text;
+  for (int n = numidor::reducers::smallestSelection; n <= numidor::reducers::largestSelection; ++n) {
+    const auto& s = file.systems[static_cast<std::size_t>(n)];
+    auto combos = s.combos;
+    for (auto& c : combos) std::sort(c.begin(), c.end());
+    std::sort(combos.begin(), combos.end());
+    text += std::to_string(kBlock) + "\r\n" + std::to_string(n) + "\r\n" + std::to_string(binom(n, kBlock)) +
+            "\r\n" + std::to_string(combos.size()) + "\r\n" + s.guarantee + "\r\n";
+    for (const auto& c : combos) {
+      for (std::size_t i = 0; i < c.size(); ++i) text += (i == 0 ? "" : " ") + std::to_string(c[i]);
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+void write(const std::filesystem::path& folder, int g, int m, const numidor::reducers::ReductionFile& file) {
+  const numidor::Status st = numidor::writeFileAtomic(folder / fileName(g, m), fileText(file));
+  if (!st.ok()) std::fprintf(stderr, "reduction_gen: %s\n", st.message.c_str());
+}
+
+// Replaces the section when `blocks` is smaller, and rewrites the file.
+void offer(Progress& progress, const Section& sec, const std::vector<Mask>& blocks, const std::string& how) {
+  std::lock_guard<std::mutex> hold(progress.lock);
+  auto& file = progress.files[{sec.g, sec.m}];
+  auto& s = file.systems[static_cast<std::size_t>(sec.n)];
+  if (blocks.empty() || blocks.size() >= s.combos.size()) return;
+  std::fprintf(stderr, "%s N=%d: %zu -> %zu (%s)\n", fileName(sec.g, sec.m).c_str(), sec.n, s.combos.size(),
+               blocks.size(), how.c_str());
+  s.combos.clear();
+  for (Mask b : blocks) {
+    std::array<int, 5> c{};
+    std::size_t i = 0;
+    for (Mask x = b; x != 0; x &= x - 1) c[i++] = __builtin_ctz(x) + 1;
+    s.combos.push_back(c);
+  }
+  s.reduced = static_cast<float>(s.combos.size());
+  write(progress.folder, sec.g, sec.m, file);
+}
+
+// The section of n numbers as improved (its work is over when this is
+// asked: the order of the work sees to it).
+std::vector<Mask> finished(Progress& progress, int g, int m, int n) {
+  std::lock_guard<std::mutex> hold(progress.lock);
+  return masksOf(progress.files.at({g, m}).systems[static_cast<std::size_t>(n)]);
+}
+
+std::vector<Mask> initial(const Progress& progress, int g, int m, int n) {
+  return masksOf(progress.start.at({g, m}).systems[static_cast<std::size_t>(n)]);
+}
+
 // A system for n + 1 numbers gives one for n of the same size: the number
-// n + 1 is in no m-set of 1..n, so replacing it in a combination by a number
-// the combination lacks loses no guarantee.
+// n + 1 is in no m-set of 1..n, so replacing it in a block by a number the
+// block lacks loses no guarantee.
 std::vector<Mask> projected(const std::vector<Mask>& larger, int n) {
   const Mask dropped = Mask(1) << n;
   std::vector<Mask> out;
@@ -231,127 +261,194 @@ std::vector<Mask> projected(const std::vector<Mask>& larger, int n) {
       const Mask missing = ~b & ((Mask(1) << n) - 1);
       b |= missing & -missing;
     }
-    if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+    out.push_back(b);
   }
   return out;
 }
 
 // With k = (m - 1) / (g - 1) groups, any m numbers put at least g in one
-// group, so covering every g numbers inside each group is a system. The
-// numbers are cut into k near-equal groups; each group of more than 5 takes
-// a greedy covering of its own, a smaller one a single combination padded
-// with numbers of the others.
-std::vector<Mask> grouped(int n, int g, int m, std::mt19937& rng) {
+// group, so covering every g numbers inside each group is a system: the
+// groups take the best covering systems of their size ("g si g"), a group of
+// g to 5 numbers one block padded with others. Of all ways to cut n into k
+// groups, the one with fewest blocks.
+std::vector<Mask> grouped(const Progress& progress, int g, int m, int n) {
   const int k = (m - 1) / (g - 1);
   if (k < 2) return {};
+  const auto blocksFor = [&](int size) -> std::int64_t {
+    if (size < g) return 0;
+    if (size <= kBlock) return 1;
+    return static_cast<std::int64_t>(initial(progress, g, g, size).size());
+  };
+  // Sizes in non-increasing order, the best cut so far.
+  std::vector<int> sizes(static_cast<std::size_t>(k)), best;
+  std::int64_t fewest = -1;
+  const std::function<void(int, int, int, std::int64_t)> cut = [&](int part, int left, int most, std::int64_t count) {
+    if (part == k - 1) {
+      if (left > most) return;
+      sizes[static_cast<std::size_t>(part)] = left;
+      count += blocksFor(left);
+      if (fewest < 0 || count < fewest) fewest = count, best = sizes;
+      return;
+    }
+    for (int size = std::min(left, most); size * (k - part) >= left; --size) {
+      sizes[static_cast<std::size_t>(part)] = size;
+      cut(part + 1, left - size, size, count + blocksFor(size));
+    }
+  };
+  cut(0, n, n, 0);
   std::vector<Mask> out;
   int first = 0;
-  for (int i = 0; i < k; ++i) {
-    const int size = n / k + (i < n % k ? 1 : 0);
+  for (int size : best) {
     const Mask group = ((Mask(1) << size) - 1) << first;
-    if (size >= g && size <= kBlock) {
+    if (size > kBlock) {
+      for (Mask b : initial(progress, g, g, size)) out.push_back(b << first);
+    } else if (size >= g) {
       Mask b = group;
       for (int e = 0; __builtin_popcount(b) < kBlock; ++e) b |= Mask(1) << e;
       out.push_back(b);
-    } else if (size > kBlock) {
-      for (Mask local : Search(size, g, g).run(rng)) out.push_back(local << first);
     }
     first += size;
   }
   return out;
 }
 
-std::vector<Mask> bestSystem(int n, int g, int m, double seconds, const std::vector<Mask>& larger) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  std::vector<Mask> best;
-  if (!larger.empty()) {
-    std::mt19937 rng(static_cast<std::uint32_t>(n));
-    best = Search(n, g, m).prune(projected(larger, n), rng);
-  }
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    std::mt19937 rng(seed);
-    std::vector<Mask> system = grouped(n, g, m, rng);
-    if (system.empty()) break;
-    system = Search(n, g, m).prune(std::move(system), rng);
-    if (best.empty() || system.size() < best.size()) best = std::move(system);
-  }
-  for (std::uint32_t seed = 1;; ++seed) {
-    std::mt19937 rng(seed * 7919u + static_cast<std::uint32_t>(n * 100 + g * 10 + m));
-    Search search(n, g, m);
-    std::vector<Mask> system = g == m && seed % 2 == 1 ? search.prune(search.runGlobal(rng), rng) : search.run(rng);
-    if (best.empty() || system.size() < best.size()) best = std::move(system);
-    if (Clock::now() >= until) break;
-  }
-  return best;
-}
-
-std::vector<std::array<int, kBlock>> sorted(const std::vector<Mask>& system) {
-  std::vector<std::array<int, kBlock>> out;
-  for (Mask b : system) {
-    std::array<int, kBlock> combo{};
-    int i = 0;
-    for (Mask s = b; s != 0; s &= s - 1) combo[static_cast<std::size_t>(i++)] = __builtin_ctz(s) + 1;
-    out.push_back(combo);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// One file: per selection size, the combination size, N, the count of
-// combinations of the full system, the count of the reduced one, the
-// guarantee text, then one combination a line.
-std::string systemFile(int g, int m, double seconds) {
-  // From the largest selection down, so each size can start from the
-  // projection of the next one.
-  std::vector<std::string> sections(kMaxSize + 1);
-  std::vector<Mask> larger;
-  for (int n = kMaxSize; n >= kMinSize; --n) {
-    larger = bestSystem(n, g, m, seconds / (kMaxSize - kMinSize + 1), larger);
-    const auto system = sorted(larger);
-    std::string& text = sections[static_cast<std::size_t>(n)];
-    text += std::to_string(kBlock) + "\r\n" + std::to_string(n) + "\r\n" + std::to_string(binom(n, kBlock)) +
-            "\r\n" + std::to_string(system.size()) + "\r\n" + std::to_string(g) + " si " + std::to_string(m) +
-            "\r\n";
-    for (const auto& c : system) {
-      text += std::to_string(c[0]);
-      for (std::size_t i = 1; i < c.size(); ++i) {
-        text += ' ';
-        text += std::to_string(c[i]);
-      }
-      text += "\r\n";
+void improve(Progress& progress, const Section& sec, int effort) {
+  const auto [g, m, n] = sec;
+  // Section 10 of "2 si 3" is the example of the help page: kept as it is.
+  if (g == 2 && m == 3 && n == 10) return;
+  std::vector<Mask> best = initial(progress, g, m, n);
+  const auto consider = [&](std::vector<Mask> blocks, const std::string& how) {
+    blocks = pruned(std::move(blocks), n, kBlock, g, m);
+    if (!blocks.empty() && blocks.size() < best.size()) {
+      best = blocks;
+      offer(progress, sec, best, how);
     }
-    std::fprintf(stderr, "ga_5_%d_%d N=%d: %zu\n", g, m, n, system.size());
+  };
+  if (n < numidor::reducers::largestSelection) consider(projected(initial(progress, g, m, n + 1), n), "projection");
+  if (g < m) consider(grouped(progress, g, m, n), "groups of numbers");
+  if (effort == 0) return;  // constructions only
+  if (n > numidor::reducers::smallestSelection) {
+    // For g = m the chain of sizes is worth following within one run.
+    std::vector<Mask> joined = g == m ? finished(progress, g, m, n - 1) : initial(progress, g, m, n - 1);
+    for (Mask b : lowerCover(n - 1, g, m, effort, sec)) joined.push_back(b | Mask(1) << (n - 1));
+    consider(joined, "one more number");
   }
-  std::string text;
-  for (int n = kMinSize; n <= kMaxSize; ++n) text += sections[static_cast<std::size_t>(n)];
-  return text;
+  const std::uint64_t moves = static_cast<std::uint64_t>(effort) * 300000;
+  // Repairs after one block is taken out of a full cover start cool: a hot
+  // start scatters a large system further than the moves can bring back.
+  const double hot = g == m ? 0.3 : 1.0, cold = g == m ? 0.05 : 0.1;
+  const auto anneal = [&](int phase) {
+    Rng rng(seedOf(sec, phase));
+    CoverSearch s(n, kBlock, g, m);
+    shrink(s, best, rng, moves, 4, hot, cold, [&](const std::vector<Mask>& blocks) { consider(blocks, "annealing"); });
+  };
+  anneal(2);
+  const std::size_t before = best.size();
+  int phase = 10;
+  for (const std::vector<Perm>& group : groupsFor(n, static_cast<std::int64_t>(best.size()))) {
+    for (int round = 0; round < effort; ++round) {
+      Rng rng(seedOf(sec, phase++));
+      CoverSearch s(n, kBlock, g, m, group);
+      const std::size_t units = best.size() / group.size() + 1;
+      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3, 1.0, 0.1),
+               "orbits of a group of order " + std::to_string(group.size()));
+    }
+  }
+  if (best.size() < before) anneal(3);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: reduction_gen <output folder> [seconds per file]\n");
+    std::fprintf(stderr, "usage: reduction_gen <data folder> [effort] [file names...]\n");
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
-  const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
-  const std::array<std::array<int, 2>, 9> pairs = {
-      {{2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 3}, {3, 4}, {3, 5}, {4, 4}, {4, 5}}};
+  Progress progress;
+  progress.folder = argv[1];
+  const int effort = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1;
+  // At most three cores: the machine is shared.
+  const int workerCount = std::getenv("REDUCTION_WORKERS") != nullptr
+                              ? std::clamp(std::atoi(std::getenv("REDUCTION_WORKERS")), 1, kWorkers)
+                              : kWorkers;
+  std::vector<Section> work;
+  for (int g = 2; g <= 4; ++g) {
+    for (int m = g; m <= 5; ++m) {
+      const std::string name = fileName(g, m);
+      // A file name alone takes all its sections; "name:18,19" only those.
+      std::vector<int> sizes;
+      bool wanted = argc <= 3;
+      for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, name.size(), name) != 0 || (arg.size() > name.size() && arg[name.size()] != ':')) continue;
+        wanted = true;
+        for (std::size_t at = name.size(); at < arg.size(); at = arg.find(',', at + 1)) {
+          sizes.push_back(std::atoi(arg.c_str() + at + 1));
+        }
+      }
+      // Every file is read: the lotto files are built from the covering ones.
+      auto& file = progress.start[{g, m}];
+      const numidor::Status st = numidor::reducers::loadReductionFile(progress.folder, g, m, file);
+      if (!st.ok()) {
+        std::fprintf(stderr, "reduction_gen: %s\n", st.message.c_str());
+        return 1;
+      }
+      if (!wanted) continue;
+      if (g == 2 && m == 3) {
+        // Section 10 is the example of the help page.
+        auto& example = file.systems[10];
+        example.combos = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+        example.reduced = 2;
+      }
+      progress.files[{g, m}] = file;
+      if (g == 2 && m == 3) write(progress.folder, g, m, file);
+      for (int n = numidor::reducers::smallestSelection; n <= numidor::reducers::largestSelection; ++n) {
+        if (sizes.empty() || std::find(sizes.begin(), sizes.end(), n) != sizes.end()) work.push_back({g, m, n});
+      }
+    }
+  }
+  // Smallest sections first. For g = m, the section of N starts from the
+  // finished one of N - 1, so it waits for it.
+  std::stable_sort(work.begin(), work.end(), [](const Section& a, const Section& b) { return a.n < b.n; });
+  std::vector<char> taken(work.size(), 0), done(work.size(), 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  const auto ready = [&](std::size_t i) {
+    const Section& s = work[i];
+    if (s.g != s.m) return true;
+    for (std::size_t j = 0; j < work.size(); ++j) {
+      if (work[j].g == s.g && work[j].m == s.m && work[j].n == s.n - 1) return done[j] != 0;
+    }
+    return true;  // N - 1 is not worked on in this run
+  };
   std::vector<std::thread> workers;
-  std::vector<int> failed(pairs.size(), 0);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    workers.emplace_back([&, i] {
-      const auto [g, m] = pairs[i];
-      const std::string name = "ga_5_" + std::to_string(g) + "_" + std::to_string(m);
-      const Status s = writeFileAtomic(folder / name, systemFile(g, m, seconds));
-      if (!s.ok()) {
-        std::fprintf(stderr, "reduction_gen: %s\n", s.message.c_str());
-        failed[i] = 1;
+  for (int w = 0; w < workerCount; ++w) {
+    workers.emplace_back([&] {
+      while (true) {
+        std::size_t pick = work.size();
+        {
+          std::unique_lock<std::mutex> hold(lock);
+          changed.wait(hold, [&] {
+            pick = work.size();
+            bool left = false;
+            for (std::size_t i = 0; i < work.size() && pick == work.size(); ++i) {
+              left = left || !taken[i];
+              if (!taken[i] && ready(i)) pick = i;
+            }
+            return pick < work.size() || !left;
+          });
+          if (pick == work.size()) return;
+          taken[pick] = 1;
+        }
+        improve(progress, work[pick], effort);
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          done[pick] = 1;
+        }
+        changed.notify_all();
       }
     });
   }
   for (auto& w : workers) w.join();
-  return std::count(failed.begin(), failed.end(), 1) == 0 ? 0 : 1;
+  return 0;
 }

@@ -19,8 +19,6 @@ namespace {
 
 using namespace e2e;
 
-// Two moves keep the menu keys that follow out of the dialog's last pass.
-const std::string settle = "move 1 1\nmove 1 1\n";
 
 class ForecastFamilyRun : public ::testing::Test {
  protected:
@@ -49,7 +47,7 @@ TEST_F(ForecastFamilyRun, ForecastsComparisonEngineAndBinomialOnTheLotoHistory) 
   });
 
   std::string keys = chooseMenu(3, 1);
-  keys += typeInto(startBox, std::to_string(start)) + clickOn(graphNo) + clickOn(validate) + settle;
+  keys += typeInto(startBox, std::to_string(start)) + clickOn(graphNo) + clickOn(validate);
   keys += chooseMenu(3, 3) + chooseMenu(3, 7) + chooseMenu(3, 8) + chooseMenu(3, 9) + chooseMenu(3, 13);
   const std::string answers =
       "MsgBox 1\n"                 // "Moteur d'Analyse": OK

@@ -23,9 +23,6 @@ namespace {
 
 using namespace e2e;
 
-// A dialog's last pass also takes the steps the script feeds while it polls:
-// two moves keep the menu keys that follow out of it.
-const std::string settle = "move 1 1\nmove 1 1\n";
 
 class ForecastRun : public ::testing::Test {
  protected:
@@ -63,10 +60,10 @@ TEST_F(ForecastRun, SettingsForecastsAndBestPeriodOnTheEuromillionHistory) {
   std::string keys = chooseMenu(3, 1);
   // A start of 69 is refused: the dialog comes again; the end is left empty.
   keys += typeInto(startBox, "69") + clickOn(validate);
-  keys += typeInto(startBox, std::to_string(start)) + clickOn(validate) + settle;
+  keys += typeInto(startBox, std::to_string(start)) + clickOn(validate);
   keys += chooseMenu(3, 2) + chooseMenu(3, 6);
   keys += chooseMenu(3, 14) + clickOn(list) + clickAt(list.x1 + 10, list.y2 + 2 + 9);  // "Pronostic 1"
-  keys += typeInto(searchStartBox, std::to_string(searchStart)) + clickOn(searchValidate) + settle;
+  keys += typeInto(searchStartBox, std::to_string(searchStart)) + clickOn(searchValidate);
   keys += chooseMenu(3, 2);
   const std::string answers =
       "InputBox 100\nMsgBox 7\n"   // forecast 1's curve over 100 draws
@@ -111,7 +108,7 @@ TEST_F(ForecastRun, WholeHistoryWithoutCurveOnTheLotoAndSuperlotoHistory) {
 
   // Both boxes empty: draws 71 to the last; 12 numbers; no curve.
   std::string keys = chooseMenu(3, 1) + clickOn(no) + clickOn(selection) + "key 8\ntype 12\n" + clickOn(validate) +
-                     settle + chooseMenu(3, 6) + chooseMenu(3, 2);
+                     chooseMenu(3, 6) + chooseMenu(3, 2);
   ASSERT_EQ(p.run(Game::superloto, keys), 0) << p.log();
 
   EXPECT_EQ(p.read("RegProno.txt"), " 71 \r\n " + std::to_string(last) + " \r\n 45 \r\n 12 \r\n 2 \r\n");

@@ -5,12 +5,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "common/draw_file.h"
 #include "common/encoding.h"
+#include "common/test_child.h"
 #include "platform/gfx/gfx.h"
 #include "tests/e2e/numidor/numidor_program.h"
+#include "tests/e2e/numidor/save_loop.h"
 
 namespace numidor::e2e {
 namespace {
@@ -215,6 +219,57 @@ TEST(NumidorProgram, OneErrorBoxPerFailure) {
   q.answers("MsgBox 7\n");
   EXPECT_NE(q.run(), 0);
   EXPECT_EQ(q.calls().size(), 2u);
+}
+
+// The temporary files of saves of the Loto file left in the folder.
+std::vector<std::string> lotoTempNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".tiragesloto.csv.", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(NumidorProgram, ASaveKilledInItsWriteLeavesNoTemporaryFileOnceNumidorStartsAgain) {
+  const std::string saved[] = {saveLoopBytes(0), saveLoopBytes(1)};
+  for (const int signalNumber : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    ProgramFolder p("e2e_killed_save");
+    p.write("base.ini", "loto\r\n");
+    const std::string delivered = p.read("tiragesloto.csv");
+    const pid_t pid = startChild(NUMIDOR_SAVE_LOOP, {p.dir().string()});
+    ASSERT_NE(pid, 0);
+    // Stopped while a temporary file is there, the writer is inside a save:
+    // the name exists only from the file's creation to its rename.
+    bool inWrite = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!inWrite && std::chrono::steady_clock::now() < deadline) {
+      if (lotoTempNames(p.dir()).empty()) continue;
+      ::kill(pid, SIGSTOP);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+      ASSERT_TRUE(WIFSTOPPED(status)) << "the writer ended: " << status;
+      inWrite = !lotoTempNames(p.dir()).empty();
+      if (!inWrite) ::kill(pid, SIGCONT);
+    }
+    if (!inWrite) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(inWrite) << "never caught in a write";
+    ::kill(pid, signalNumber);
+    ::kill(pid, SIGCONT);
+    const int status = waitChild(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "wait status " << status;
+    // The file is whole: the old one or one of the saves.
+    const std::string file = p.read("tiragesloto.csv");
+    EXPECT_TRUE(file == delivered || file == saved[0] || file == saved[1]);
+    // SIGTERM and SIGINT took the temporary file away; SIGKILL cannot.
+    EXPECT_EQ(lotoTempNames(p.dir()).size(), signalNumber == SIGKILL ? 1u : 0u);
+
+    p.input(chooseMenu(112));
+    EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
+    EXPECT_TRUE(lotoTempNames(p.dir()).empty());
+    EXPECT_EQ(p.read("tiragesloto.csv"), file);
+  }
 }
 
 TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {

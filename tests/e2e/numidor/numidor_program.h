@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "common/game.h"
 #include "common/test_folder.h"
 #include "numidor/core/main_screen.h"
+#include "numidor/core/start_up.h"
+#include "numidor/menu_table.h"
 #include "numidor/widgets/grid_picker.h"
 #include "platform/gfx/gfx.h"
 #include "platform/kit/kit.h"
@@ -100,6 +103,21 @@ auto onMainScreen(Make make, int width = mainScreenWidth, int height = mainScree
   gfx::destroyContext(ctx);
   if (before) gfx::setCurrentContext(before);
   return made;
+}
+
+// Lines that choose a menu item with the mouse, as a person does: a click on
+// the menu's title, then one on the item of its drop-down. Needs numidor_menu.
+inline std::string clickMenu(int code) {
+  return onMainScreen([code] {
+    auto n = std::make_unique<Numidor>();
+    n->menu = numidorMenu();
+    buildMenuBar(*n);
+    const MenuState& s = n->menuBar.menuState;
+    const MenuItem& title = n->menuBar.menuItems.at(code / 100, 0);
+    const MenuItem& item = n->menuBar.menuItems.at(code / 100, code % 100);
+    const float x = title.x + title.width / 2.0f;
+    return clickAt(x, s.barHeight / 2.0f) + clickAt(x, s.barHeight + s.dropGap + item.y + s.barHeight / 2.0f);
+  });
 }
 
 // ---- promptkit's log -----------------------------------------------------

@@ -1,0 +1,332 @@
+#include "tools/reduction/cover_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace reduction {
+
+std::int64_t binom(int n, int k) {
+  static const auto table = [] {
+    std::array<std::array<std::int64_t, 34>, 34> t{};
+    for (int a = 0; a < 34; ++a) {
+      t[a][0] = 1;
+      for (int b = 1; b <= a; ++b) t[a][b] = t[a - 1][b - 1] + t[a - 1][b];
+    }
+    return t;
+  }();
+  if (k < 0 || n < 0 || k > n) return 0;
+  return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+Perm identity(int n) {
+  Perm p{};
+  (void)n;  // numbers from n on are fixed like the others
+  for (int i = 0; i < 32; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  return p;
+}
+
+Mask apply(const Perm& p, Mask set) {
+  Mask out = 0;
+  for (; set != 0; set &= set - 1) out |= Mask(1) << p[static_cast<std::size_t>(__builtin_ctz(set))];
+  return out;
+}
+
+std::vector<Perm> closure(int n, const std::vector<Perm>& generators) {
+  std::vector<Perm> out = {identity(n)};
+  std::set<Perm> seen(out.begin(), out.end());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    for (const Perm& gen : generators) {
+      Perm q = identity(n);
+      for (int x = 0; x < n; ++x) q[static_cast<std::size_t>(x)] = gen[out[i][static_cast<std::size_t>(x)]];
+      if (seen.insert(q).second) out.push_back(q);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Calls f(subset) for every k-subset of the members of `from`.
+template <typename F>
+void forEachSubset(Mask from, int k, F&& f) {
+  int members[32];
+  int count = 0;
+  for (Mask s = from; s != 0; s &= s - 1) members[count++] = __builtin_ctz(s);
+  if (k > count || k < 0) return;
+  if (k == 0) {
+    f(Mask(0));
+    return;
+  }
+  int idx[8];
+  for (int i = 0; i < k; ++i) idx[i] = i;
+  while (true) {
+    Mask m = 0;
+    for (int i = 0; i < k; ++i) m |= Mask(1) << members[idx[i]];
+    f(m);
+    int i = k - 1;
+    while (i >= 0 && idx[i] == count - k + i) --i;
+    if (i < 0) return;
+    ++idx[i];
+    for (int j = i + 1; j < k; ++j) idx[j] = idx[j - 1] + 1;
+  }
+}
+
+Mask nth(Mask set, std::uint64_t index) {
+  for (; index > 0; --index) set &= set - 1;
+  return set & -set;
+}
+
+}  // namespace
+
+CoverSearch::CoverSearch(int n, int k, int g, int m, std::vector<Perm> group)
+    : n_(n), k_(k), g_(g), m_(m), all_(n == 32 ? ~Mask(0) : (Mask(1) << n) - 1), group_(std::move(group)) {
+  if (group_.empty()) group_.push_back(identity(n));
+  inverse_.resize(group_.size());
+  for (std::size_t j = 0; j < group_.size(); ++j) {
+    for (int x = 0; x < 32; ++x) inverse_[j][group_[j][static_cast<std::size_t>(x)]] = static_cast<std::uint8_t>(x);
+  }
+  const auto total = static_cast<std::size_t>(binom(n, m));
+  count_.assign(total, 0);
+  where_.assign(total, -1);
+}
+
+std::int64_t CoverSearch::rankOf(Mask set) const {
+  std::int64_t r = 0;
+  int j = 1;
+  for (; set != 0; set &= set - 1) r += binom(__builtin_ctz(set), j++);
+  return r;
+}
+
+void CoverSearch::cover(std::int64_t r) {
+  const std::int32_t at = where_[static_cast<std::size_t>(r)];
+  const std::int64_t last = uncov_.back();
+  uncov_[static_cast<std::size_t>(at)] = last;
+  where_[static_cast<std::size_t>(last)] = at;
+  uncov_.pop_back();
+  where_[static_cast<std::size_t>(r)] = -1;
+}
+
+void CoverSearch::uncover(std::int64_t r) {
+  where_[static_cast<std::size_t>(r)] = static_cast<std::int32_t>(uncov_.size());
+  uncov_.push_back(r);
+}
+
+template <typename F>
+void CoverSearch::forCovered(Mask block, F&& f) const {
+  for (int i = g_; i <= std::min(k_, m_); ++i) {
+    forEachSubset(block, i, [&](Mask a) { forEachSubset(all_ & ~block, m_ - i, [&](Mask c) { f(a | c); }); });
+  }
+}
+
+template <typename F>
+void CoverSearch::forChanged(Mask block, int x, int y, F&& f) const {
+  const Mask bx = Mask(1) << x;
+  const Mask by = Mask(1) << y;
+  const Mask outside = all_ & ~(block | by);
+  forEachSubset(block & ~bx, g_ - 1,
+                [&](Mask s) { forEachSubset(outside, m_ - g_, [&](Mask r) { f(s | r); }); });
+}
+
+std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
+  std::int64_t d = 0;
+  forChanged(block, x, y, [&](Mask base) {
+    const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
+    if (count_[lost] == 1) ++d;
+    const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
+    if (count_[gained] == 0) --d;
+  });
+  return d;
+}
+
+std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
+  std::int64_t d = 0;
+  forChanged(img_[bi], x, y, [&](Mask base) {
+    const std::int64_t lost = rankOf(base | Mask(1) << x);
+    if (--count_[static_cast<std::size_t>(lost)] == 0) {
+      uncover(lost);
+      ++d;
+    }
+    const std::int64_t gained = rankOf(base | Mask(1) << y);
+    if (count_[static_cast<std::size_t>(gained)]++ == 0) {
+      cover(gained);
+      --d;
+    }
+  });
+  unhold(bi, x);
+  img_[bi] ^= Mask(1) << x | Mask(1) << y;
+  hold(bi, y);
+  return d;
+}
+
+// The (g-1)-sets of image bi that hold x leave (or join) the index.
+void CoverSearch::unhold(std::size_t bi, int x) {
+  if (g_ < 2) return;
+  forEachSubset(img_[bi] & ~(Mask(1) << x), g_ - 2, [&](Mask s) {
+    auto& list = holders_[static_cast<std::size_t>(rankOf(s | Mask(1) << x))];
+    const auto at = std::find(list.begin(), list.end(), static_cast<std::int32_t>(bi));
+    *at = list.back();
+    list.pop_back();
+  });
+}
+
+void CoverSearch::hold(std::size_t bi, int y) {
+  if (g_ < 2) return;
+  forEachSubset(img_[bi] & ~(Mask(1) << y), g_ - 2, [&](Mask s) {
+    holders_[static_cast<std::size_t>(rankOf(s | Mask(1) << y))].push_back(static_cast<std::int32_t>(bi));
+  });
+}
+
+void CoverSearch::reindex() {
+  holders_.assign(static_cast<std::size_t>(binom(n_, std::max(g_ - 1, 0))), {});
+  for (std::size_t bi = 0; bi < img_.size(); ++bi) {
+    forEachSubset(img_[bi], std::max(g_ - 1, 0), [&](Mask s) {
+      holders_[static_cast<std::size_t>(rankOf(s))].push_back(static_cast<std::int32_t>(bi));
+    });
+  }
+}
+
+std::int64_t CoverSearch::moveUnit(std::size_t u, int x, int y) {
+  std::int64_t d = 0;
+  const std::size_t order = group_.size();
+  for (std::size_t j = 0; j < order; ++j) {
+    d += swap(u * order + j, group_[j][static_cast<std::size_t>(x)], group_[j][static_cast<std::size_t>(y)]);
+  }
+  rep_[u] ^= Mask(1) << x | Mask(1) << y;
+  return d;
+}
+
+void CoverSearch::place(std::size_t bi, int sign) {
+  forCovered(img_[bi], [&](Mask t) {
+    const std::int64_t r = rankOf(t);
+    std::int32_t& c = count_[static_cast<std::size_t>(r)];
+    if (sign > 0) {
+      if (c++ == 0) cover(r);
+    } else if (--c == 0) {
+      uncover(r);
+    }
+  });
+}
+
+void CoverSearch::setUnits(const std::vector<Mask>& reps) {
+  std::fill(count_.begin(), count_.end(), 0);
+  uncov_.clear();
+  for (std::size_t r = 0; r < count_.size(); ++r) {
+    where_[r] = static_cast<std::int32_t>(r);
+    uncov_.push_back(static_cast<std::int64_t>(r));
+  }
+  rep_ = reps;
+  img_.clear();
+  for (Mask b : rep_) {
+    for (const Perm& p : group_) img_.push_back(apply(p, b));
+  }
+  for (std::size_t bi = 0; bi < img_.size(); ++bi) place(bi, +1);
+  reindex();
+}
+
+bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t1) {
+  const std::size_t order = group_.size();
+  const double factor = std::pow(t1 / t0, 1.0 / static_cast<double>(std::max<std::uint64_t>(iterations, 1)));
+  // Costs of a unit's move count all its images: temperatures are per image.
+  double temp = t0 * static_cast<double>(order);
+  for (std::uint64_t it = 0; it < iterations; ++it, temp *= factor) {
+    if (uncov_.empty()) return true;
+    if (img_.empty()) return false;
+    const std::int64_t r = uncov_[below(rng, uncov_.size())];
+    const Mask t = unrank(r);
+    // A block image holding g - 1 numbers of t, drawn uniformly: t is
+    // uncovered, so each such image holds exactly one (g-1)-set of t.
+    std::size_t candidates = 0;
+    forEachSubset(t, std::max(g_ - 1, 0),
+                  [&](Mask s) { candidates += holders_[static_cast<std::size_t>(rankOf(s))].size(); });
+    std::size_t pick = 0;
+    if (candidates == 0) {
+      pick = below(rng, img_.size());
+    } else {
+      std::size_t at = below(rng, candidates);
+      forEachSubset(t, std::max(g_ - 1, 0), [&](Mask s) {
+        const auto& list = holders_[static_cast<std::size_t>(rankOf(s))];
+        if (at < list.size()) {
+          pick = static_cast<std::size_t>(list[at]);
+          at = img_.size() * 2;  // found: past every list
+        } else if (at < img_.size()) {
+          at -= list.size();
+        }
+      });
+    }
+    const Mask b = img_[pick];
+    const int xi = __builtin_ctz(nth(b & ~t, below(rng, __builtin_popcount(b & ~t))));
+    const int yi = __builtin_ctz(nth(t & ~b, below(rng, __builtin_popcount(t & ~b))));
+    const std::size_t u = pick / order, j = pick % order;
+    const int x = inverse_[j][static_cast<std::size_t>(xi)], y = inverse_[j][static_cast<std::size_t>(yi)];
+    if (order == 1) {
+      const std::int64_t d = delta(b, x, y);
+      if (d <= 0 || unit(rng) < std::exp(-static_cast<double>(d) / temp)) moveUnit(u, x, y);
+    } else {
+      const std::int64_t d = moveUnit(u, x, y);
+      if (d > 0 && unit(rng) >= std::exp(-static_cast<double>(d) / temp)) moveUnit(u, y, x);
+    }
+  }
+  return uncov_.empty();
+}
+
+Mask CoverSearch::unrank(std::int64_t r) const {
+  Mask out = 0;
+  for (int j = m_; j >= 1; --j) {
+    int c = j - 1;
+    while (binom(c + 1, j) <= r) ++c;
+    out |= Mask(1) << c;
+    r -= binom(c, j);
+  }
+  return out;
+}
+
+void CoverSearch::dropWeakestUnit(Rng& rng) {
+  const std::size_t order = group_.size();
+  std::size_t weakest = 0;
+  std::int64_t least = -1;
+  std::uint64_t ties = 0;
+  for (std::size_t u = 0; u < rep_.size(); ++u) {
+    const std::int64_t before = uncovered();
+    for (std::size_t j = 0; j < order; ++j) place(u * order + j, -1);
+    const std::int64_t loss = uncovered() - before;
+    for (std::size_t j = 0; j < order; ++j) place(u * order + j, +1);
+    if (least < 0 || loss < least) {
+      weakest = u, least = loss, ties = 1;
+    } else if (loss == least && below(rng, ++ties) == 0) {
+      weakest = u;
+    }
+  }
+  eraseUnit(weakest);
+}
+
+void CoverSearch::eraseUnit(std::size_t u) {
+  const std::size_t order = group_.size();
+  for (std::size_t j = 0; j < order; ++j) place(u * order + j, -1);
+  // The last unit's images take the freed place.
+  const std::size_t last = rep_.size() - 1;
+  rep_[u] = rep_[last];
+  rep_.pop_back();
+  for (std::size_t j = 0; j < order; ++j) img_[u * order + j] = img_[last * order + j];
+  img_.resize(rep_.size() * order);
+  reindex();
+}
+
+bool CoverSearch::removeIfRedundant(std::size_t u) {
+  const std::size_t order = group_.size();
+  const std::int64_t before = uncovered();
+  for (std::size_t j = 0; j < order; ++j) place(u * order + j, -1);
+  const bool redundant = uncovered() == before;
+  for (std::size_t j = 0; j < order; ++j) place(u * order + j, +1);
+  if (redundant) eraseUnit(u);
+  return redundant;
+}
+
+std::vector<Mask> CoverSearch::blocks() const {
+  std::vector<Mask> out(img_.begin(), img_.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace reduction

@@ -1,0 +1,99 @@
+#include "tools/reduction/cover_search.h"
+
+#include <gtest/gtest.h>
+
+namespace reduction {
+namespace {
+
+Mask setOf(std::initializer_list<int> numbers) {
+  Mask m = 0;
+  for (int x : numbers) m |= Mask(1) << x;
+  return m;
+}
+
+// x -> x + 1 and x -> r x modulo a prime p.
+std::vector<Perm> affine(int p, int r) {
+  Perm shift = identity(p), times = identity(p);
+  for (int x = 0; x < p; ++x) {
+    shift[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((x + 1) % p);
+    times[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * r % p);
+  }
+  return closure(p, {shift, times});
+}
+
+TEST(CoverSearch, CountsWhatTheBlocksLeaveUncovered) {
+  // The planar difference set {0, 1, 4, 14, 16} mod 21: every pair of 21
+  // numbers in exactly one of its 21 blocks.
+  CoverSearch plane(21, 5, 2, 2, affine(21, 1));
+  plane.setUnits({setOf({0, 1, 4, 14, 16})});
+  EXPECT_EQ(plane.blocks().size(), 21u);
+  EXPECT_EQ(plane.uncovered(), 0);
+  // Without one block its ten pairs are bare.
+  std::vector<Mask> blocks = plane.blocks();
+  blocks.pop_back();
+  CoverSearch less(21, 5, 2, 2);
+  less.setUnits(blocks);
+  EXPECT_EQ(less.uncovered(), 10);
+  EXPECT_FALSE(less.removeIfRedundant(0));
+
+  // Lotto condition: 1..5 and 6..10 meet every 3 of 10 numbers in 2, but
+  // not every 4 in 3 (two and two are left).
+  CoverSearch twoOfThree(10, 5, 2, 3);
+  twoOfThree.setUnits({setOf({0, 1, 2, 3, 4}), setOf({5, 6, 7, 8, 9})});
+  EXPECT_EQ(twoOfThree.uncovered(), 0);
+  CoverSearch threeOfFour(10, 5, 3, 4);
+  threeOfFour.setUnits({setOf({0, 1, 2, 3, 4}), setOf({5, 6, 7, 8, 9})});
+  EXPECT_EQ(threeOfFour.uncovered(), 10 * 10);  // C(5,2) * C(5,2)
+  // A block that repeats another is redundant; a needed one is not.
+  twoOfThree.setUnits({setOf({0, 1, 2, 3, 4}), setOf({5, 6, 7, 8, 9}), setOf({0, 1, 2, 3, 4})});
+  EXPECT_TRUE(twoOfThree.removeIfRedundant(2));
+  EXPECT_FALSE(twoOfThree.removeIfRedundant(0));
+  EXPECT_EQ(twoOfThree.uncovered(), 0);
+}
+
+TEST(CoverSearch, AnnealingKeepsTheCountsRight) {
+  // After many moves, plain and orbit-wise, the running count of
+  // uncovered sets agrees with a recount of the final blocks.
+  struct Case {
+    int n, g, m;
+    std::vector<Perm> group;
+    std::size_t units;
+  } cases[] = {
+      {11, 4, 4, {}, 60},            // cover every 4 of 11 by 60 blocks: too few to finish
+      {13, 3, 4, affine(13, 3), 1},  // orbits of order 39
+      {12, 2, 5, {}, 3},
+  };
+  for (const Case& c : cases) {
+    CoverSearch s(c.n, 5, c.g, c.m, c.group);
+    Rng rng(7);
+    std::vector<Mask> start;
+    for (std::size_t i = 0; i < c.units; ++i) start.push_back(setOf({0, 1, 2, 3, 4}));
+    s.setUnits(start);
+    s.anneal(rng, 20000, 1.0, 0.1);
+    CoverSearch recount(c.n, 5, c.g, c.m, c.group);
+    recount.setUnits(s.units());
+    EXPECT_EQ(s.uncovered(), recount.uncovered()) << c.n << " " << c.g << " " << c.m;
+    for (Mask b : s.blocks()) EXPECT_EQ(__builtin_popcount(b), 5);
+  }
+}
+
+TEST(CoverSearch, FindsCyclicSteinerSystems) {
+  // S(4,5,11) and S(3,5,17): 66 and 68 blocks, six and four orbits of the
+  // cyclic group.
+  struct Case {
+    int n, t;
+    std::size_t units, blocks;
+  } cases[] = {{11, 4, 6, 66}, {17, 3, 4, 68}};
+  for (const Case& c : cases) {
+    CoverSearch s(c.n, 5, c.t, c.t, affine(c.n, 1));
+    Rng rng(1);
+    std::vector<Mask> start;
+    for (std::size_t i = 0; i < c.units; ++i) start.push_back(setOf({0, 1, 2, 3, static_cast<int>(4 + i)}));
+    s.setUnits(start);
+    EXPECT_TRUE(s.anneal(rng, 200000, 1.0, 0.1)) << c.n;
+    EXPECT_EQ(s.blocks().size(), c.blocks) << c.n;
+  }
+}
+
+}  // namespace
+}  // namespace reduction
