@@ -130,7 +130,7 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
 TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   ProgramFolder p("e2e_delete");
   p.write("base.ini", "superloto\r\n");
-  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\n");
+  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\nMsgBox 6\n");
   p.input(chooseMenu(111) + "type 12\ntap 13\nframe deleted\ntap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
@@ -144,8 +144,15 @@ TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   for (int i = 1; i <= history->drawCount; i += 97) EXPECT_EQ(history->draw(i), delivered->draw(i)) << i;
   EXPECT_EQ(history->draw(history->drawCount), delivered->draw(delivered->drawCount - 2));
   const std::vector<std::string> calls = p.calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[2], R"(MsgBox "Dernier tirage supprimé" "Cliquez pour revenir au menu  " 4 -> 6)");
+  ASSERT_GE(calls.size(), 4u);
+  // Both draws are named before they go.
+  const DrawRecord& first = delivered->draw(delivered->drawCount - 1);
+  EXPECT_TRUE(contains(calls[2], R"(MsgBox "Suppression dernier tirage" "Le dernier tirage N° )" +
+                                     std::to_string(delivered->drawCount) + " (" + first.day + " " + first.date +
+                                     ") est le second tirage du tirage N° " +
+                                     std::to_string(delivered->drawCount - 1)))
+      << calls[2];
+  EXPECT_EQ(calls[3], R"(MsgBox "Dernier tirage supprimé" "Cliquez pour revenir au menu  " 4 -> 6)");
   EXPECT_TRUE(fs::exists(p.dir() / "deleted.png"));
 }
 
