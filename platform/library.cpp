@@ -26,3 +26,12 @@ void* findEntry(void* handle, const char* name) {
 }
 
 }  // namespace numidor
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build: LeakSanitizer's scan of thread-local storage at exit
+// crashes in a process where the web page engine ran (the g++ 12 runtime), so
+// such a process is not checked for leaks; ASan and UBSan still check it.
+extern "C" int __lsan_is_turned_off() {
+  return dlopen("libwebkit2gtk-4.1.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr ? 1 : 0;
+}
+#endif

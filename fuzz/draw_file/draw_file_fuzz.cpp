@@ -31,6 +31,16 @@ DrawHistory& keptHistory(int which) {
   return histories[which];
 }
 
+// Every draw a reader keeps is one its writer can give back: numbers within
+// the game's ranges, weekday and date plain.
+template <typename Balls>
+void checkKeptDraw(const std::string& day, const std::string& date, const Balls& balls, DrawFileKind kind) {
+  double numbers[7] = {};
+  const int count = numbersPerRecord(kind);
+  for (int j = 1; j <= count; ++j) numbers[j - 1] = static_cast<double>(balls[static_cast<std::size_t>(j)]);
+  check(drawRecordFault(day, date, numbers, count, kind).empty(), "a kept draw its writer cannot give back");
+}
+
 void clearHistory(DrawHistory& h, std::size_t bytes) {
   const int last = static_cast<int>(std::min<std::size_t>(bytes + 2, drawCapacity));
   for (int i = 0; i <= last; ++i) h.draw(i) = DrawRecord{};
@@ -43,6 +53,10 @@ void numidorRoundTrip(const std::string& bytes, DrawFileKind kind, DrawHistory& 
   check(count >= 0 && count <= drawCapacity, "count outside the table");
   if (!s) return;
   history.drawCount = count;
+  for (int i = 1; i <= count; ++i) {
+    const DrawRecord& d = history.draw(i);
+    checkKeptDraw(d.day, d.date, d.balls, kind);
+  }
   if (count < 1) return;
   if (kind == DrawFileKind::superloto && !checkSecondDrawRule(history)) return;
   const std::string saved = formatDrawFile(history, kind, 1, count);
@@ -109,6 +123,10 @@ void calcLoader(const std::string& bytes, Game game, CalcLoaderVariant variant) 
   check(h.drawNumbers.size() >= rows && h.drawDay.size() >= rows && h.drawDate.size() >= rows,
         "fewer rows than draws");
   check(h.numberMax == 49 || h.numberMax == 50, "numberMax");
+  const DrawFileKind kind = game == Game::loto        ? DrawFileKind::loto
+                            : game == Game::superloto ? DrawFileKind::superloto
+                                                      : DrawFileKind::euro;
+  for (std::size_t i = 1; i < rows; ++i) checkKeptDraw(h.drawDay[i], h.drawDate[i], h.drawNumbers[i], kind);
 }
 
 }  // namespace
