@@ -2,6 +2,9 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 namespace numidor {
 
@@ -31,7 +34,12 @@ void* findEntry(void* handle, const char* name) {
 // The sanitized build: LeakSanitizer's scan of thread-local storage at exit
 // crashes in a process where the web page engine ran (the g++ 12 runtime), so
 // such a process is not checked for leaks; ASan and UBSan still check it.
+// Only the list of loaded modules is looked at: nothing is loaded at exit.
 extern "C" int __lsan_is_turned_off() {
-  return dlopen("libwebkit2gtk-4.1.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr ? 1 : 0;
+  return dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        return std::strstr(info->dlpi_name, "libwebkit2gtk") != nullptr ? 1 : 0;
+      },
+      nullptr);
 }
 #endif
