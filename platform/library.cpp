@@ -32,8 +32,9 @@ void* findEntry(void* handle, const char* name) {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitized build: LeakSanitizer's scan of thread-local storage at exit
-// crashes in a process where the web page engine ran (the g++ 12 runtime), so
-// such a process is not checked for leaks; ASan and UBSan still check it.
+// crashes in a process that loaded the web page engine (the g++ 12 runtime;
+// promptkit.so links it, so every process that loaded promptkit.so), so such
+// a process is not checked for leaks; ASan and UBSan still check it.
 // Only the list of loaded modules is looked at: nothing is loaded at exit.
 extern "C" int __lsan_is_turned_off() {
   return dl_iterate_phdr(
