@@ -82,8 +82,8 @@ void OrbitCover::drop(std::size_t at) {
 // Lazy greedy: an orbit's gain per block only falls as others are chosen,
 // so a stale gain is an upper bound and the top of the heap is recounted
 // until it is current.
-void OrbitCover::greedy() {
-  while (!chosen_.empty()) drop(chosen_.size() - 1);
+void OrbitCover::reset() {
+  chosen_.clear();
   uncov_.clear();
   uncoveredSets_ = 0;
   for (std::size_t e = 0; e < setSize_.size(); ++e) {
@@ -92,6 +92,10 @@ void OrbitCover::greedy() {
     uncov_.push_back(static_cast<std::int32_t>(e));
     uncoveredSets_ += setSize_[e];
   }
+}
+
+void OrbitCover::greedy() {
+  reset();
   const auto gainOf = [&](std::int32_t b) {
     std::int64_t gain = 0;
     for (std::int32_t e : covers_[static_cast<std::size_t>(b)]) {
@@ -231,6 +235,51 @@ std::vector<Mask> OrbitCover::exact(std::uint64_t nodes) const {
     return false;
   };
   return search() ? blocks(picked) : std::vector<Mask>{};
+}
+
+std::vector<Mask> OrbitCover::within(std::int64_t most, std::uint64_t nodes) {
+  // The most m-sets one block covers: what the blocks left must cover.
+  std::int64_t perBlock = 1;
+  for (std::size_t b = 0; b < blockRep_.size(); ++b) {
+    std::int64_t sets = 0;
+    for (std::int32_t e : covers_[b]) sets += setSize_[static_cast<std::size_t>(e)];
+    perBlock = std::max(perBlock, (sets + blockSize_[b] - 1) / blockSize_[b]);
+  }
+  // Orbits tried at a node are barred from its later branches: the
+  // covers holding them were all searched.
+  std::vector<char> barred(blockRep_.size(), 0);
+  std::vector<std::int32_t> found;
+  std::uint64_t visited = 0;
+  const std::function<bool(std::int64_t)> search = [&](std::int64_t used) -> bool {
+    if (uncov_.empty()) {
+      found = chosen_;
+      return true;
+    }
+    if (used + (uncoveredSets_ + perBlock - 1) / perBlock > most) return false;
+    std::size_t pick = 0, fewest = 0;
+    for (std::int32_t e : uncov_) {
+      std::size_t ways = 0;
+      for (std::int32_t b : coveredBy_[static_cast<std::size_t>(e)]) ways += barred[static_cast<std::size_t>(b)] == 0;
+      if (ways == 0) return false;
+      if (fewest == 0 || ways < fewest) fewest = ways, pick = static_cast<std::size_t>(e);
+    }
+    std::vector<std::int32_t> tried;
+    bool done = false;
+    for (std::int32_t b : coveredBy_[pick]) {
+      if (barred[static_cast<std::size_t>(b)] != 0) continue;
+      if (used + blockSize_[static_cast<std::size_t>(b)] > most || ++visited > nodes) continue;
+      choose(b);
+      done = search(used + blockSize_[static_cast<std::size_t>(b)]);
+      drop(chosen_.size() - 1);
+      if (done) break;
+      barred[static_cast<std::size_t>(b)] = 1;
+      tried.push_back(b);
+    }
+    for (std::int32_t b : tried) barred[static_cast<std::size_t>(b)] = 0;
+    return done;
+  };
+  reset();
+  return search(0) ? blocks(found) : std::vector<Mask>{};
 }
 
 std::vector<Mask> OrbitCover::solve(Rng& rng, std::uint64_t moves, int failures, double t0, double t1) {

@@ -37,10 +37,17 @@ class OrbitCover {
   // was found.
   std::vector<Mask> exact(std::uint64_t nodes) const;
 
+  // A system of at most `most` blocks, by a search that tries every choice
+  // of orbits for the uncovered m-set orbit with fewest ways to be covered,
+  // visiting at most `nodes` choices; empty when none was found.
+  std::vector<Mask> within(std::int64_t most, std::uint64_t nodes);
+
   // The blocks of the chosen orbits.
   std::vector<Mask> blocks(const std::vector<std::int32_t>& chosen) const;
 
  private:
+  // No orbit chosen, every m-set orbit uncovered.
+  void reset();
   void choose(std::int32_t b);
   void drop(std::size_t at);
   bool anneal(Rng& rng, std::uint64_t moves, double t0, double t1);

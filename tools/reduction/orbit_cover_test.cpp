@@ -113,6 +113,32 @@ TEST(OrbitCover, FindsDesignsAsOrbitsOfTheirGroups) {
   EXPECT_TRUE(none.exact(1000000).empty());
 }
 
+TEST(OrbitCover, SearchWithinASizeFindsOrRulesOut) {
+  struct Case {
+    int n, g, m;
+    const char* group;
+    std::int64_t most;
+    std::size_t found;  // 0: none exists of that size under the group
+  } cases[] = {
+      {13, 3, 4, "affine 13:3", 39, 39},  // one orbit is a system
+      {13, 3, 4, "affine 13:3", 38, 0},   // and no orbit is smaller
+      {17, 3, 3, "line 16 PSL", 68, 68},  // the inversive plane
+      {17, 3, 3, "cycles 1x17", 67, 0},   // below the Steiner size
+  };
+  for (const Case& c : cases) {
+    const std::vector<Group> groups = groupsFor(c.n, 1 << 30, 1, 20000);
+    const Group* g = find(groups, c.group);
+    ASSERT_NE(g, nullptr) << c.group;
+    OrbitCover search(c.n, 5, c.g, c.m, g->elements);
+    const std::vector<Mask> found = search.within(c.most, 10000000);
+    EXPECT_EQ(found.size(), c.found) << c.group << " " << c.most;
+    if (!found.empty()) {
+      EXPECT_TRUE(covers(found, c.n, c.g, c.m)) << c.group;
+      EXPECT_TRUE(invariant(found, g->elements)) << c.group;
+    }
+  }
+}
+
 TEST(OrbitCover, SolvedSystemsKeepTheirGuarantee) {
   // Covering and lotto conditions, each under a group: the result covers,
   // is a union of orbits, and is small: one orbit of order 39 is enough for

@@ -293,6 +293,14 @@ void orbitSearches(const Section& sec, int effort, std::int64_t size,
                    design.size());
       consider(design, "design invariant under " + group.name);
     }
+    // Few orbits to beat the size: every choice of them is worth a look.
+    const auto order = static_cast<std::int64_t>(group.elements.size());
+    if ((size - 1) / order >= 1 && (size - 1) / order <= 6) {
+      const std::vector<Mask> few = search.within(size - 1, static_cast<std::uint64_t>(effort) * 1000000);
+      std::fprintf(stderr, "%s N=%d: %s, below %lld: %zu\n", fileName(g, m).c_str(), n, group.name.c_str(),
+                   static_cast<long long>(size), few.size());
+      consider(few, "few orbits of " + group.name);
+    }
     const std::vector<Mask> found =
         search.solve(rng, static_cast<std::uint64_t>(effort) * 200000, 4, 1.0, 0.1);
     std::fprintf(stderr, "%s N=%d: %s, %zu orbits: %zu\n", fileName(g, m).c_str(), n, group.name.c_str(),
