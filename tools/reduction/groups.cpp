@@ -159,7 +159,8 @@ std::vector<Group> groupsFor(int n, std::int64_t size, int minOrbits, std::size_
     keep("cycles " + name, {cycles(n, length, count)});
     if (count == 1) keep("dihedral " + name, {cycles(n, length, 1), reflection(n, length)});
   }
-  for (int q = std::max(n - 3, 4); q <= n; ++q) {
+  // Affine maps of a field of up to five numbers fewer, the rest fixed.
+  for (int q = std::max(n - 5, 4); q <= n; ++q) {
     if (primeOf(q) == 0) continue;
     const Field f(q);
     const int w = f.primitive();

@@ -13,7 +13,8 @@
 //  - systems invariant under permutation groups (cyclic, dihedral, affine
 //    and fractional maps of finite fields), searched orbit by orbit: known
 //    designs (Steiner systems among them) are invariant under such groups,
-//    and the search space is much smaller;
+//    and the search space is much smaller (when a few orbits could beat the
+//    system, every choice of them is tried);
 // then, from the smallest of these, removes a block at a time and repairs
 // the cover by annealing (Nurmela and Östergård). A section is replaced
 // only by a smaller system. Every budget counts moves, never seconds, and
