@@ -166,11 +166,12 @@ void discardTempFile(TempFile& temp) {
   temp = TempFile{};
 }
 
-Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const WrittenFileCheck& check) {
   TempFile temp;
   if (Status s = createTempFile(path, saveTempSeparator, temp); !s) return s;
   Status s = writeTempFile(temp, bytes);
   if (s) s = syncTempFile(temp);
+  if (s && check) s = check(temp.path);
   if (s) return commitTempFile(temp);
   discardTempFile(temp);
   return s;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,15 @@ inline constexpr char saveTempSeparator = '.';
 // All bytes of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
-// Replaces (or creates) the file with exactly these bytes.
-Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Checks the temporary file, fully written, before it takes the target's
+// place; a failing Status keeps the old file.
+using WrittenFileCheck = std::function<Status(const std::filesystem::path& temporaryFile)>;
+
+// Replaces (or creates) the file with exactly these bytes. When `check` is
+// given, it is called with the temporary file before the rename; a failure
+// removes the temporary file, leaves the target alone and is returned.
+Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       const WrittenFileCheck& check = {});
 
 // A temporary file beside its target, for a writer that streams its bytes.
 // It stays locked while open, so a start-up cleanup elsewhere leaves it alone.

@@ -37,6 +37,35 @@ TEST(AtomicFile, FailuresAreReported) {
   EXPECT_FALSE(readWholeFile(dir.path).has_value());
 }
 
+TEST(AtomicFile, TheCheckSeesTheWrittenFileAndItsRefusalKeepsTheOldOne) {
+  TestFolder dir("atomic_check");
+  const fs::path p = dir.path / "tiragesloto.csv";
+  ASSERT_TRUE(writeFileAtomic(p, "old").ok());
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    std::string seen;
+    fs::path checkedPath;
+    const Status s = writeFileAtomic(p, "new bytes", [&](const fs::path& temporary) {
+      checkedPath = temporary;
+      seen = readWholeFile(temporary).value_or("<unreadable>");
+      return accept ? okStatus() : errorStatus(ErrorKind::badData, "relu autrement");
+    });
+    // The check reads the file on disk, beside the target, before it is renamed.
+    EXPECT_EQ(seen, "new bytes");
+    EXPECT_EQ(checkedPath.parent_path(), dir.path);
+    EXPECT_NE(checkedPath, p);
+    EXPECT_EQ(s.ok(), accept);
+    if (!accept) {
+      EXPECT_EQ(s.message, "relu autrement");
+    }
+    EXPECT_EQ(readWholeFile(p), accept ? "new bytes" : "old");
+    EXPECT_FALSE(fs::exists(checkedPath));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
 TEST(AtomicFile, StartUpCleanupRemovesOnlyStaleTemporaryFilesOfItsOwnNaming) {
   TestFolder dir("atomic_stale");
   struct Entry {

@@ -38,6 +38,13 @@ const char* frenchWeekday(int weekday) {
   return (weekday >= 0 && weekday < 7) ? names[weekday] : "";
 }
 
+bool isFrenchWeekday(const std::string& text) {
+  for (int d = 0; d < 7; ++d) {
+    if (text == frenchWeekday(d)) return true;
+  }
+  return false;
+}
+
 std::string drawDateText(int year, int month, int day, bool fourDigitYear) {
   char buf[16];
   if (fourDigitYear) {

@@ -14,6 +14,8 @@ void civilFromDays(long days, int& year, int& month, int& day);
 int weekdayOf(long days);
 // "DIMANCHE", "LUNDI", ... "SAMEDI" for weekdayOf's 0..6.
 const char* frenchWeekday(int weekday);
+// One of those seven names, exactly.
+bool isFrenchWeekday(const std::string& text);
 // "04/11/2019" (fourDigitYear) or "04/11/19".
 std::string drawDateText(int year, int month, int day, bool fourDigitYear);
 

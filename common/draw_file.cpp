@@ -1,6 +1,9 @@
 #include "common/draw_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 
 #include "common/atomic_file.h"
 #include "common/items.h"
@@ -12,6 +15,54 @@ int numbersPerRecord(DrawFileKind kind) { return kind == DrawFileKind::euro ? 7 
 
 bool isSecondDrawDay(const std::string& day) {
   return day == "LUNDI" || day == "MERCREDI" || day == "SAMEDI";
+}
+
+namespace {
+
+Game gameOfKind(DrawFileKind kind) {
+  switch (kind) {
+    case DrawFileKind::loto:
+      return Game::loto;
+    case DrawFileKind::superloto:
+      return Game::superloto;
+    case DrawFileKind::euro:
+      break;
+  }
+  return Game::euro;
+}
+
+std::string numberText(double v) {
+  std::string t = numText(static_cast<float>(v));
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+}  // namespace
+
+std::string drawRecordFault(const std::string& day, const std::string& date, const double* numbers,
+                            int count, DrawFileKind kind) {
+  for (const std::string* text : {&day, &date}) {
+    const char* what = text == &day ? "le jour" : "la date";
+    if (text->empty()) return std::string(what) + " manque";
+    if (text->find_first_of("\",\r\n") != std::string::npos) {
+      return std::string(what) + " « " + *text + " » contient un guillemet, une virgule ou une fin de ligne";
+    }
+  }
+  const GameParams game = gameParams(gameOfKind(kind));
+  for (int j = 1; j <= count; ++j) {
+    const double v = numbers[j - 1];
+    const bool extra = j > 5;
+    const double highest = extra ? game.extraMax : game.numberMax;
+    // A second draw kept as a plain Loto+Superloto record has no chance number.
+    const double lowest = extra && kind == DrawFileKind::superloto ? 0 : 1;
+    if (v != std::floor(v) || v < lowest || v > highest) {
+      return std::string(extra ? (kind == DrawFileKind::euro ? "l'étoile " : "le numéro chance ")
+                               : "le numéro ") +
+             numberText(v) + " est hors des limites du jeu (" + numberText(lowest) + " à " + numberText(highest) +
+             ")";
+    }
+  }
+  return {};
 }
 
 Status appendDraw(DrawHistory& history, const DrawRecord& draw) {
@@ -41,6 +92,22 @@ float readNum<float>(ItemReader& r) { return r.readSingle(); }
 template <>
 int32_t readNum<int32_t>(ItemReader& r) { return r.readInt(); }
 
+// A number item as the program holds it, and its value as written for the
+// range check (the calculators round a value that is not whole).
+template <typename Num>
+Num readChecked(ItemReader& r, double& written);
+template <>
+float readChecked<float>(ItemReader& r, double& written) {
+  const float v = r.readSingle();
+  written = v;
+  return v;
+}
+template <>
+int32_t readChecked<int32_t>(ItemReader& r, double& written) {
+  written = r.readNumber();
+  return toInt(written);
+}
+
 std::string capacityMessage(const std::string& fileName, int capacity) {
   return "Le fichier " + fileName + " dépasse la capacité de " + std::to_string(capacity) +
          " tirages : la lecture s'arrête au tirage " + std::to_string(capacity) + ".";
@@ -52,32 +119,35 @@ std::string shortMessage(const std::string& fileName, int held, int count) {
 }
 
 // Reads the count and the records of one draw file; record k of the file goes
-// to table index firstIndex + k - 1 through store(index, record). `held` is
-// the number of records within the count that were read whole; a record read
-// in part is never stored. With pairgapOrder (Loto+Superloto only) records 1
-// to 1765 are read before the count is looked at, as pairgap does.
+// to table index firstIndex + k - 1 through store(index, record). A record
+// read in part, or refused by drawRecordFault, is never stored and ends the
+// reading. With pairgapOrder (Loto+Superloto only) records 1 to 1765 are read
+// before the count is looked at, as pairgap does.
 template <typename Num, typename Store>
-Status readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int capacity,
-                   bool pairgapOrder, const std::string& fileName, int& count, int& held,
-                   Store store) {
-  held = 0;
-  count = toInt(static_cast<double>(readNum<Num>(r)));
+DrawFileRead readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int capacity, bool pairgapOrder,
+                        const std::string& fileName, Store store) {
+  DrawFileRead out;
+  int count = toInt(static_cast<double>(readNum<Num>(r)));
   if (r.pastEnd()) {
-    count = 0;
-    return errorStatus(ErrorKind::pastEnd, "Le fichier " + fileName + " est vide.");
+    out.status = errorStatus(ErrorKind::pastEnd, "Le fichier " + fileName + " est vide.");
+    return out;
   }
   if (!r.lastNumberValid()) {
-    count = 0;
-    return errorStatus(ErrorKind::badData, "Le fichier " + fileName +
-                                               " ne commence pas par le nombre de tirages.");
+    out.status =
+        errorStatus(ErrorKind::badData, "Le fichier " + fileName + " ne commence pas par le nombre de tirages.");
+    return out;
   }
   count = std::max(count, 0);
+  out.announced = count;
+  out.countRead = true;
   const bool superloto = kind == DrawFileKind::superloto;
+  Status& status = out.status;
 
   // One record of `numbers` numbers at file index k; false when it cannot be
-  // stored whole (status then says why, unless the record lies past the count).
-  Status status;
-  auto readOne = [&](int k, int numbers, bool& secondDay) -> bool {
+  // stored whole. status then says why, unless the record lies past the count
+  // and is not a second draw the file owes.
+  auto readOne = [&](int k, int numbers, bool owed, bool& secondDay) -> bool {
+    const bool counted = k <= count || owed;
     const int index = firstIndex + k - 1;
     if (index > capacity) {
       status = errorStatus(ErrorKind::capacity, capacityMessage(fileName, capacity));
@@ -87,17 +157,18 @@ Status readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int capacit
     rec.day = r.readText();
     rec.date = r.readText();
     bool numeric = true;
+    double values[7] = {};
     for (int j = 1; j <= numbers; ++j) {
-      rec.balls[static_cast<std::size_t>(j)] = readNum<Num>(r);
+      rec.balls[static_cast<std::size_t>(j)] = readChecked<Num>(r, values[j - 1]);
       numeric = numeric && r.lastNumberValid();
     }
     if (r.pastEnd()) {
-      if (k <= count) status = errorStatus(ErrorKind::pastEnd, shortMessage(fileName, held, count));
+      if (k <= count) status = errorStatus(ErrorKind::pastEnd, shortMessage(fileName, out.held, count));
       return false;
     }
     if (!numeric) {
       // A missing or extra item shifts everything after it: stop here.
-      if (k <= count) {
+      if (counted) {
         status = errorStatus(ErrorKind::badData,
                              "Le fichier " + fileName + " est mal formé à l'enregistrement " +
                                  std::to_string(k) + " (ligne " + std::to_string(r.lineNumber()) +
@@ -105,9 +176,18 @@ Status readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int capacit
       }
       return false;
     }
+    const std::string fault = drawRecordFault(rec.day, rec.date, values, numbers, kind);
+    if (!fault.empty()) {
+      if (counted) {
+        status = errorStatus(ErrorKind::badData, "Le fichier " + fileName + " est refusé à l'enregistrement " +
+                                                     std::to_string(k) + " (" + rec.day + " " + rec.date +
+                                                     ") : " + fault + ".");
+      }
+      return false;
+    }
     secondDay = isSecondDrawDay(rec.day);
     store(index, std::move(rec));
-    if (k <= count) held = k;
+    if (k <= count) out.held = k;
     return true;
   };
 
@@ -116,30 +196,71 @@ Status readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int capacit
   bool secondDay = false;
   if (superloto && pairgapOrder) {
     for (; k < secondDrawStart; ++k) {
-      if (!readOne(k, perRecord, secondDay)) return status;
+      if (!readOne(k, perRecord, false, secondDay)) return out;
     }
   }
   for (; k <= count; ++k) {
-    if (!readOne(k, perRecord, secondDay)) return status;
+    if (!readOne(k, perRecord, false, secondDay)) return out;
     if (superloto && k >= secondDrawStart && secondDay) {
       // The second draw follows at once, even past the count.
       ++k;
       bool ignored = false;
-      if (!readOne(k, 5, ignored)) {
+      if (!readOne(k, 5, true, ignored)) {
         if (status.ok()) {
           status = errorStatus(ErrorKind::pastEnd,
                                "Le fichier " + fileName + " se termine sans le second tirage du " +
                                    "dernier enregistrement " + std::to_string(k - 1) + ".");
         }
-        return status;
+        return out;
       }
+      if (k > count) out.secondAfterCount = true;
     }
   }
-  return status;
+  return out;
 }
 
-Status fileMissing(const std::string& fileName) {
-  return errorStatus(ErrorKind::fileNotFound, "Fichier introuvable : " + fileName);
+// The bytes of a draw file. Only a regular file is opened: a FIFO or a
+// device in its place would hang the reading. `exists` tells a file that
+// could not be read from one that is not there.
+Status readDrawFileBytes(const std::filesystem::path& path, const std::string& fileName, std::string& bytes,
+                         bool* exists = nullptr) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  const bool there = std::filesystem::exists(st);
+  if (exists != nullptr) *exists = there;
+  if (!there) return errorStatus(ErrorKind::fileNotFound, "Fichier introuvable : " + fileName);
+  std::optional<std::string> read;
+  if (std::filesystem::is_regular_file(st)) read = readWholeFile(path);
+  if (!read) {
+    return errorStatus(ErrorKind::badData,
+                       "Le fichier " + fileName + " ne peut pas être lu (ce n'est pas un fichier ordinaire, ou il "
+                       "n'est pas lisible).");
+  }
+  bytes = std::move(*read);
+  return okStatus();
+}
+
+// Whether a save of `count` draws may replace the file the baseline describes.
+Status checkBaseline(const SaveBaseline& baseline, int count, const std::string& name) {
+  if (baseline.mergeRefused) {
+    return errorStatus(ErrorKind::badData, "Sauvegarde refusée : les tirages de " + name +
+                                               " n'ont pas été chargés, car " + euro2004FileName +
+                                               " ne contient pas " + std::to_string(euroMergeOffset) +
+                                               " tirages. Le fichier " + name + " n'est pas modifié.");
+  }
+  if (!baseline.known) {
+    return errorStatus(ErrorKind::badData, "Sauvegarde refusée : le fichier " + name +
+                                               " n'a pas pu être lu au chargement, il n'est pas remplacé.");
+  }
+  const int kept = baseline.held - baseline.deleted;
+  if (count < kept) {
+    std::string text = "Sauvegarde refusée : le fichier " + name + " contient " + std::to_string(baseline.held) +
+                       " tirages et la sauvegarde n'en écrirait que " + std::to_string(count);
+    if (baseline.deleted > 0) text += " (" + std::to_string(baseline.deleted) + " supprimés depuis le chargement)";
+    return errorStatus(ErrorKind::badData,
+                       text + ". Le chargement n'a pas lu tout le fichier : il n'est pas modifié.");
+  }
+  return okStatus();
 }
 
 Status badEuro2004(int count) {
@@ -154,79 +275,113 @@ Status badEuro2004(int count) {
 
 // ---- numidor ----------------------------------------------------------------
 
-Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
-                       int firstIndex, int& count, const std::string& fileName) {
-  DrawFileEnd end;
-  return readDrawRecords(std::move(bytes), kind, history, firstIndex, count, fileName, end);
-}
-
-Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
-                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end) {
-  ItemReader reader(std::move(bytes), ItemPolicy::numidor);
-  int announced = 0;
-  int held = 0;
-  const Status status = readRecords<float>(
-      reader, kind, firstIndex, drawCapacity, false, fileName, announced, held,
-      [&](int index, RawRecord<float>&& rec) {
-        DrawRecord& d = history.draw(index);
-        d.day = std::move(rec.day);
-        d.date = std::move(rec.date);
-        d.balls = rec.balls;
-      });
-  count = held;
-  end.lastNumber = reader.lastNumberText();
-  end.lastNumberClosed = reader.lastNumberClosed();
-  end.onlyBlankLinesAfter = reader.atEnd();
-  return status;
-}
-
 namespace {
 
-Status loadOne(const std::filesystem::path& folder, const char* name, DrawFileKind kind,
-               DrawHistory& history, int firstIndex, int& count) {
-  count = 0;
-  auto bytes = readWholeFile(folder / name);
-  if (!bytes) return fileMissing(name);
-  return readDrawRecords(std::move(*bytes), kind, history, firstIndex, count, name);
+// numidor's reading of one file; `end`, when given, receives how the bytes
+// end after the records read.
+DrawFileRead readNumidorRecords(std::string bytes, DrawFileKind kind, DrawHistory& history, int firstIndex,
+                                const std::string& fileName, DrawFileEnd* end) {
+  ItemReader reader(std::move(bytes), ItemPolicy::numidor);
+  DrawFileRead read = readRecords<float>(reader, kind, firstIndex, drawCapacity, false, fileName,
+                                         [&](int index, RawRecord<float>&& rec) {
+                                           DrawRecord& d = history.draw(index);
+                                           d.day = std::move(rec.day);
+                                           d.date = std::move(rec.date);
+                                           d.balls = rec.balls;
+                                         });
+  if (end != nullptr) {
+    end->lastNumber = reader.lastNumberText();
+    end->lastNumberClosed = reader.lastNumberClosed();
+    end->onlyBlankLinesAfter = reader.atEnd();
+  }
+  return read;
 }
 
 }  // namespace
 
-Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory& history) {
+DrawFileRead readDrawFile(std::string bytes, DrawFileKind kind, DrawHistory& history, int firstIndex,
+                          const std::string& fileName) {
+  return readNumidorRecords(std::move(bytes), kind, history, firstIndex, fileName, nullptr);
+}
+
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName) {
+  DrawFileRead read = readDrawFile(std::move(bytes), kind, history, firstIndex, fileName);
+  count = read.held;
+  return std::move(read.status);
+}
+
+Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
+                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end) {
+  DrawFileRead read = readNumidorRecords(std::move(bytes), kind, history, firstIndex, fileName, &end);
+  count = read.held;
+  return std::move(read.status);
+}
+
+namespace {
+
+// One file of a game into history from firstIndex; what it held goes to
+// `baseline` when given.
+DrawFileRead loadOne(const std::filesystem::path& folder, const char* name, DrawFileKind kind,
+                     DrawHistory& history, int firstIndex, SaveBaseline* baseline) {
+  std::string bytes;
+  bool exists = false;
+  DrawFileRead read;
+  read.status = readDrawFileBytes(folder / name, name, bytes, &exists);
+  if (read.status.ok()) read = readDrawFile(std::move(bytes), kind, history, firstIndex, name);
+  if (baseline != nullptr) {
+    baseline->held = read.announced;
+    // A file that is there but gave no count may hold any number of draws.
+    baseline->known = !exists || read.countRead;
+  }
+  return read;
+}
+
+}  // namespace
+
+Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory& history,
+                     SaveBaseline* baseline) {
   history = DrawHistory{};
+  if (baseline != nullptr) *baseline = SaveBaseline{};
   int count = 0;
-  Status status;
+  DrawFileRead read;
   switch (game) {
     case Game::none:
       return okStatus();
     case Game::loto:
-      status = loadOne(folder, lotoFileName, DrawFileKind::loto, history, 1, count);
+      read = loadOne(folder, lotoFileName, DrawFileKind::loto, history, 1, baseline);
+      count = read.held;
       break;
     case Game::superloto:
-      status = loadOne(folder, superlotoFileName, DrawFileKind::superloto, history, 1, count);
+      read = loadOne(folder, superlotoFileName, DrawFileKind::superloto, history, 1, baseline);
+      count = read.held;
       break;
     case Game::euro:
-      status = loadOne(folder, euroFileName, DrawFileKind::euro, history, 1, count);
+      read = loadOne(folder, euroFileName, DrawFileKind::euro, history, 1, baseline);
+      count = read.held;
       break;
     case Game::euro2004: {
-      int older = 0;
-      status = loadOne(folder, euro2004FileName, DrawFileKind::euro, history, 1, older);
+      read = loadOne(folder, euro2004FileName, DrawFileKind::euro, history, 1, nullptr);
+      const int older = read.held;
       count = std::min(older, euroMergeOffset);
-      if (status.ok() && older != euroMergeOffset) status = badEuro2004(older);
-      if (status.ok()) {
-        int recent = 0;
-        status = loadOne(folder, euroFileName, DrawFileKind::euro, history, euroMergeOffset + 1,
-                         recent);
-        count = euroMergeOffset + recent;
+      if (read.status.ok() && older != euroMergeOffset) read.status = badEuro2004(older);
+      if (read.status.ok()) {
+        read = loadOne(folder, euroFileName, DrawFileKind::euro, history, euroMergeOffset + 1, baseline);
+        count = euroMergeOffset + read.held;
+      } else if (baseline != nullptr) {
+        baseline->mergeRefused = true;
       }
       break;
     }
   }
-  // Forget whatever was read past the draws actually held (a second draw past
-  // the count, the extra records of a refused first file).
-  for (int i = count + 1; i <= drawCapacity; ++i) history.draw(i) = DrawRecord{};
+  // Forget whatever was read past the draws actually held (a record after a
+  // refused one, the extra records of a refused first file), but not the
+  // second draw a whole Loto+Superloto file keeps after its count: the save
+  // writes it back there.
+  const bool keepSecond = read.status.ok() && read.secondAfterCount;
+  for (int i = count + (keepSecond ? 2 : 1); i <= drawCapacity; ++i) history.draw(i) = DrawRecord{};
   history.drawCount = count;
-  return status;
+  return std::move(read.status);
 }
 
 std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int first, int last) {
@@ -246,7 +401,9 @@ std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int fi
     const DrawRecord& d = history.draw(i);
     out += d.day + "\r\n" + d.date + "\r\n";
     for (int j = 1; j <= 6; ++j) out += numField(d.balls[static_cast<std::size_t>(j)]) + "\r\n";
-    if (fileIndex >= secondDrawStart && isSecondDrawDay(d.day) && i < last) {
+    // The readers take the next record as this one's second draw, after the
+    // count too: the last counted draw's second draw then sits at last + 1.
+    if (fileIndex >= secondDrawStart && isSecondDrawDay(d.day) && i < drawCapacity) {
       ++i;
       const DrawRecord& s = history.draw(i);
       out += s.day + "\r\n" + s.date + "\r\n";
@@ -256,6 +413,16 @@ std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int fi
   return out;
 }
 
+bool secondDrawFollows(const DrawHistory& history, int i) {
+  // Records below 1766 never have one; from there, walk as the readers do.
+  for (int k = secondDrawStart; k <= i; ++k) {
+    if (!isSecondDrawDay(history.draw(k).day)) continue;
+    if (k == i) return true;
+    ++k;
+  }
+  return false;
+}
+
 namespace {
 
 std::string drawLabel(const DrawHistory& history, int i) {
@@ -263,7 +430,49 @@ std::string drawLabel(const DrawHistory& history, int i) {
   return "tirage " + std::to_string(i) + " (" + d.day + " " + d.date + ")";
 }
 
+
+std::string recordText(const DrawRecord& d, int numbers) {
+  std::string t = d.day + " " + d.date;
+  for (int j = 1; j <= numbers; ++j) t += numText(d.balls[static_cast<std::size_t>(j)]);
+  return t;
+}
+
 }  // namespace
+
+Status checkReadsBack(const std::string& bytes, const DrawHistory& history, DrawFileKind kind, int first,
+                      int last, const std::string& fileName) {
+  auto refuse = [&](const std::string& what) {
+    return errorStatus(ErrorKind::badData, "Sauvegarde non réalisée : relu après écriture, le fichier " + fileName +
+                                               " ne redonne pas les tirages en mémoire (" + what +
+                                               "). L'ancien fichier est conservé.");
+  };
+  auto back = std::make_unique<DrawHistory>();
+  const DrawFileRead read = readDrawFile(bytes, kind, *back, first, fileName);
+  const int count = last - first + 1;
+  if (read.announced != count || read.held != count) {
+    return refuse(read.status.ok() ? "il annonce " + std::to_string(read.announced) + " tirages au lieu de " +
+                                         std::to_string(count)
+                                   : read.status.message);
+  }
+  // A reading error after the counted records is about the second draw the
+  // last one owes.
+  if (!read.status.ok()) {
+    return refuse("le " + drawLabel(history, last) + " n'a pas de second tirage lisible après lui : " +
+                  read.status.message);
+  }
+  const int numbers = numbersPerRecord(kind);
+  const int end = last + (read.secondAfterCount ? 1 : 0);
+  for (int i = first; i <= end; ++i) {
+    const DrawRecord& want = history.draw(i);
+    const DrawRecord& got = back->draw(i);
+    bool same = want.day == got.day && want.date == got.date;
+    for (int j = 1; j <= numbers; ++j) same = same && want.balls[static_cast<std::size_t>(j)] == got.balls[static_cast<std::size_t>(j)];
+    if (!same) {
+      return refuse("le " + drawLabel(history, i) + " serait relu « " + recordText(got, numbers) + " »");
+    }
+  }
+  return okStatus();
+}
 
 Status checkSecondDrawRule(const DrawHistory& history) {
   auto refuse = [](const std::string& what) {
@@ -277,9 +486,10 @@ Status checkSecondDrawRule(const DrawHistory& history) {
       return refuse("le " + drawLabel(history, i) + " est un second tirage sans tirage principal");
     }
     if (i < secondDrawStart || !isSecondDrawDay(d.day)) continue;
-    if (i == history.drawCount) {
+    if (i + 1 > drawCapacity) {
       return refuse("le " + drawLabel(history, i) + " n'est pas suivi de son second tirage");
     }
+    // The last counted draw's second draw may sit after the count.
     const DrawRecord& s = history.draw(i + 1);
     if (s.balls[6] != 0 || s.day != d.day) {
       return refuse("le " + drawLabel(history, i) + " n'est pas suivi de son second tirage");
@@ -290,7 +500,7 @@ Status checkSecondDrawRule(const DrawHistory& history) {
 }
 
 Status saveGameDraws(const std::filesystem::path& folder, const GameParams& params,
-                     const DrawHistory& history) {
+                     const DrawHistory& history, SaveBaseline* baseline) {
   const bool e2004 = params.isEuro2004 == 1, euro = params.isEuro == 1;
   const bool lotoOnly = params.isLotoOnly == 1, superloto = params.isSuperloto == 1;
   const char* name = nullptr;
@@ -311,14 +521,27 @@ Status saveGameDraws(const std::filesystem::path& folder, const GameParams& para
     return errorStatus(ErrorKind::noGame, "Aucun jeu chargé : rien n'est sauvegardé.");
   }
   const int last = std::min(history.drawCount, drawCapacity);
-  if (last - first + 1 < 1) {
+  const int count = last - first + 1;
+  if (baseline != nullptr) {
+    if (Status s = checkBaseline(*baseline, count, name); !s) return s;
+  }
+  if (count < 1) {
     return errorStatus(ErrorKind::badData, std::string("Sauvegarde refusée : aucun tirage à écrire dans ") +
                                                name + ".");
   }
-  if (kind == DrawFileKind::superloto) {
-    if (Status s = checkSecondDrawRule(history); !s) return s;
-  }
-  return writeFileAtomic(folder / name, formatDrawFile(history, kind, first, last));
+  const std::string bytes = formatDrawFile(history, kind, first, last);
+  // The old file keeps its place unless what reached the disk reads back as
+  // the history in memory.
+  const Status written = writeFileAtomic(folder / name, bytes, [&](const std::filesystem::path& temporary) {
+    const std::optional<std::string> back = readWholeFile(temporary);
+    if (!back) {
+      return errorStatus(ErrorKind::writeFailed,
+                         std::string("Écriture impossible de ") + name + " : le fichier écrit ne se relit pas.");
+    }
+    return checkReadsBack(*back, history, kind, first, last, name);
+  });
+  if (written.ok() && baseline != nullptr) *baseline = SaveBaseline{count, true, false, 0};
+  return written;
 }
 
 // ---- calculators and resultview ----------------------------------------------
@@ -358,16 +581,14 @@ CalcDrawHistory loadCalcDraws(const GameFlags& flags, CalcLoaderVariant variant,
   };
   auto readFile = [&](const char* name, DrawFileKind kind, int firstIndex, int& held) {
     held = 0;
-    auto bytes = readWholeFile(folder / name);
-    if (!bytes) return fileMissing(name);
-    ItemReader reader(std::move(*bytes), ItemPolicy::calculator);
-    int count = 0;
-    Status s = readRecords<int32_t>(reader, kind, firstIndex, capacity, pairgap, name, count,
-                                    held, store);
+    std::string bytes;
+    if (Status s = readDrawFileBytes(folder / name, name, bytes); !s) return s;
+    ItemReader reader(std::move(bytes), ItemPolicy::calculator);
+    DrawFileRead read = readRecords<int32_t>(reader, kind, firstIndex, capacity, pairgap, name, store);
     // A whole file counts as held in full; pairgap's records past the count
     // stay in the tables above drawCount.
-    if (s.ok()) held = count;
-    return s;
+    held = read.status.ok() ? read.announced : read.held;
+    return std::move(read.status);
   };
 
   int count = 0;

@@ -18,9 +18,12 @@
 // numidor reads with its item policy into DrawHistory (single values) and
 // writes in its own three layouts; the calculators and resultview read with
 // theirs into CalcDrawHistory (integers) through one loader with options.
-// Every load keeps the draws actually read and reports the first problem as
-// a Status; every save is atomic and refuses a history that would not read
-// back the same.
+// Every reader refuses, from the record on, what the writer could not give
+// back (a number outside the game's ranges, a weekday or date holding a quote
+// or a comma). Every load keeps the draws actually read and reports the first
+// problem as a Status; every save is atomic, never writes fewer draws than
+// its file held at the load (less those deleted by hand), and reads the
+// written file back before it takes the old one's place.
 #pragma once
 
 #include <array>
@@ -51,6 +54,16 @@ int numbersPerRecord(DrawFileKind kind);
 // "LUNDI", "MERCREDI" or "SAMEDI", compared byte for byte.
 bool isSecondDrawDay(const std::string& day);
 
+// Why a record read from a file of that kind cannot be kept, or "" when it
+// can. numbers holds balls 1..count as read (count 5 for a second draw).
+// Main numbers are whole and within 1..numberMax of the game, extras within
+// 1..extraMax; a Loto+Superloto record of 6 numbers may have the chance
+// number 0 (a second draw kept as a plain record). The weekday and the date
+// are not empty and hold no quote, comma or line end, which the writer would
+// not give back.
+std::string drawRecordFault(const std::string& day, const std::string& date, const double* numbers,
+                            int count, DrawFileKind kind);
+
 // One draw as numidor holds it. balls[1..5] are the main numbers in file
 // order, balls[6] the chance number or the first star, balls[7] the second
 // star; balls[0] is unused. A second draw has balls[6] == 0.
@@ -77,12 +90,29 @@ struct DrawHistory {
 // Adds a draw after the last one; a capacity Status when the table is full.
 Status appendDraw(DrawHistory& history, const DrawRecord& draw);
 
+// Whether the writer (and every reader) takes draw i + 1 of a Loto+Superloto
+// history as the second draw of draw i: i is 1766 or more, its weekday is
+// LUNDI, MERCREDI or SAMEDI, and i is not itself such a second draw.
+bool secondDrawFollows(const DrawHistory& history, int i);
+
 // ---- numidor's reader -------------------------------------------------------
+
+struct DrawFileRead {
+  Status status;
+  int announced = 0;      // the count at the head of the file
+  bool countRead = false;  // the file starts with a count
+  int held = 0;           // records within the count read whole
+  // The last counted record called for its second draw, which was read after
+  // the count (into the index after the last counted one).
+  bool secondAfterCount = false;
+};
 
 // Reads the bytes of one draw file with numidor's item policy into draws
 // firstIndex, firstIndex + 1, ... of history (second draws by the rule above
-// when kind is superloto). `count` receives the records actually read. The
-// history's drawCount is not touched.
+// when kind is superloto). The history's drawCount is not touched.
+DrawFileRead readDrawFile(std::string bytes, DrawFileKind kind, DrawHistory& history, int firstIndex,
+                          const std::string& fileName);
+// The same; `count` receives the records read whole within the count.
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName);
 
@@ -100,11 +130,24 @@ struct DrawFileEnd {
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end);
 
+// What a save must keep of the file it writes: what that file held on disk
+// when the game was loaded, less the draws deleted by hand since.
+struct SaveBaseline {
+  int held = 0;               // draws the file announced (0: no such file)
+  bool known = true;          // false: it exists but no count could be read from it
+  bool mergeRefused = false;  // euro2004: "tirageseuro.csv" was not merged, nor read
+  int deleted = 0;            // draws deleted by hand since the load
+};
+
 // Loads the files of a game from folder into history (drawCount set to the
-// draws actually held; draws above it are cleared). Game::none loads nothing.
-// For euro2004: a first file not holding exactly 378 draws keeps only its own
-// draws and reports badData; the recent draws are then not merged.
-Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory& history);
+// draws actually held; draws above it are cleared, except the second draw a
+// Loto+Superloto file keeps after its count, which stays at drawCount + 1).
+// Game::none loads nothing. For euro2004: a first file not holding exactly
+// 378 draws keeps only its own draws and reports badData; the recent draws
+// are then not merged. `baseline`, when given, receives what the file the
+// game saves to held.
+Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory& history,
+                     SaveBaseline* baseline = nullptr);
 
 // ---- numidor's writer -------------------------------------------------------
 
@@ -112,15 +155,24 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
 // last - first + 1). loto and euro: weekday and date on lines of their own,
 // the numbers on one run of "numText + blank" with no line end, so the next
 // weekday follows the last blank; no line end at the end of the file.
-// superloto: every number on a line of its own, a second draw with 5 numbers,
-// CR LF at the end. Assumes the history passed checkSecondDrawRule.
+// superloto: every number on a line of its own, CR LF at the end; a record
+// from file index 1766 on with a second-draw weekday is followed at once by
+// the next draw as its second draw (5 numbers), the last one too: its second
+// draw is then draw last + 1, written after the counted records.
 std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int first, int last);
 
-// Whether draws 1..drawCount can be written as a Loto+Superloto file that
-// reads back to the same draws: below index 1766 only first draws; from 1766
-// on each LUNDI/MERCREDI/SAMEDI first draw followed by its second draw
-// (balls[6] == 0, same weekday) and no second draw anywhere else. The message
-// names the first offending draw.
+// Whether draws first..last, written by formatDrawFile as `bytes`, read back
+// as the same draws (weekday, date, numbers; the second draw written after
+// the count too). The message names the first draw that would change.
+Status checkReadsBack(const std::string& bytes, const DrawHistory& history, DrawFileKind kind, int first,
+                      int last, const std::string& fileName);
+
+// Whether draws 1..drawCount have the shape of a real Loto+Superloto
+// history: below index 1766 only first draws; from 1766 on each
+// LUNDI/MERCREDI/SAMEDI first draw followed by its second draw (balls[6] ==
+// 0, same weekday), the last one possibly after the count (at drawCount + 1),
+// and no second draw anywhere else. The message names the first offending
+// draw. (The save takes more: whatever reads back the same.)
 Status checkSecondDrawRule(const DrawHistory& history);
 
 // numidor's save. The file is chosen by the flags of params as
@@ -128,10 +180,12 @@ Status checkSecondDrawRule(const DrawHistory& history);
 // to drawCount to "tirageseuro.csv" ("tirageseuro2004.csv" is never
 // touched), (0,1,0,0) "tirageseuro.csv", (0,0,1,0) "tiragesloto.csv",
 // (0,0,0,1) "tirageslotosuperloto2.csv". Any other set writes nothing
-// (noGame). Nothing is written for a count below 1 or a history breaking the
-// second-draw rule (badData). The write is atomic.
+// (noGame). Nothing is written (badData) for a count below 1, for fewer
+// draws than the baseline keeps or a baseline that keeps the file, or when
+// the written file, read back from disk before it replaces the old one, does
+// not give the same draws. After a save the baseline holds what was written.
 Status saveGameDraws(const std::filesystem::path& folder, const GameParams& params,
-                     const DrawHistory& history);
+                     const DrawHistory& history, SaveBaseline* baseline = nullptr);
 
 // ---- the calculators' and resultview's loader --------------------------------
 

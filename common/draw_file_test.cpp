@@ -1,6 +1,7 @@
 #include "common/draw_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -148,7 +149,7 @@ TEST(SecondDraws, RuleAtRecords1765And1766AndTheLastRecord) {
   EXPECT_EQ(again.draws, h.draws);
 }
 
-TEST(SecondDraws, SecondDrawPastTheCountIsReadButNotCounted) {
+TEST(SecondDraws, SecondDrawPastTheCountSavesAndReloadsByteIdentical) {
   TestFolder dir("second_past");
   // The count stops at the LUNDI record 1770; its second draw follows anyway.
   writeText(dir.path / superlotoFileName, handSuperlotoFile(1770, boundaryTail));
@@ -160,49 +161,84 @@ TEST(SecondDraws, SecondDrawPastTheCountIsReadButNotCounted) {
   EXPECT_EQ(c.drawNumbers[1771][6], 0);
 
   DrawHistory h;
-  EXPECT_TRUE(loadGameDraws(dir.path, Game::superloto, h).ok());
+  SaveBaseline baseline;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::superloto, h, &baseline).ok());
   EXPECT_EQ(h.drawCount, 1770);
-  EXPECT_EQ(h.draw(1771), DrawRecord{});
-  // Such a history cannot be written back without shifting: refused.
-  const std::string before = fileText(dir.path / superlotoFileName);
-  const Status s = saveGameDraws(dir.path, gameParams(Game::superloto), h);
-  EXPECT_EQ(s.kind, ErrorKind::badData);
-  EXPECT_NE(s.message.find("1770"), std::string::npos) << s.message;
-  EXPECT_EQ(fileText(dir.path / superlotoFileName), before);
+  EXPECT_EQ(baseline.held, 1770);
+  // Not counted, but held where the save writes it back from.
+  EXPECT_EQ(h.draw(1771).day, "LUNDI");
+  EXPECT_EQ(h.ball(1, 1771), ballOf(1771, 1, 5));
+  EXPECT_EQ(h.ball(6, 1771), 0);
+  EXPECT_EQ(h.draw(1772), DrawRecord{});
+
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::superloto), h, &baseline).ok());
+  const std::string saved = fileText(dir.path / superlotoFileName);
+  EXPECT_EQ(saved.substr(0, 8), " 1770 \r\n");
+  DrawHistory again;
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::superloto, again).ok());
+  EXPECT_EQ(again.drawCount, 1770);
+  EXPECT_EQ(again.draws, h.draws);
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::superloto), again).ok());
+  EXPECT_EQ(fileText(dir.path / superlotoFileName), saved);
 }
 
-TEST(SecondDraws, SaveRefusesAHistoryBreakingTheRule) {
+TEST(SecondDraws, SaveTakesEveryHistoryThatReadsBackAndRefusesTheRest) {
   const DrawHistory good = syntheticHistory(DrawFileKind::superloto, 1800, 11);
   ASSERT_TRUE(checkSecondDrawRule(good).ok());
   ASSERT_TRUE(isSecondDrawDay(good.draw(1766).day));
 
   const struct {
     const char* name;
-    void (*breakIt)(DrawHistory&);
+    void (*change)(DrawHistory&);
+    bool saved;
+    const char* named;  // in the refusal
   } cases[] = {
-      {"second draw where none belongs",
-       [](DrawHistory& h) { h.draw(100).balls[6] = 0; }},
-      {"second draw missing after record 1766",
-       [](DrawHistory& h) { h.draw(1767).balls[6] = 3; }},
-      {"second draw with another weekday",
-       [](DrawHistory& h) { h.draw(1767).day = "MARDI"; }},
-      {"last record without its second draw",
-       [](DrawHistory& h) { h.drawCount -= 1; }},
+      {"second draw below 1766, kept as a plain record", [](DrawHistory& h) { h.draw(100).balls[6] = 0; }, true,
+       nullptr},
+      {"second draw after a VENDREDI draw",
+       [](DrawHistory& h) {
+         // 1766 and 1767 become a special Friday draw and its second draw.
+         h.draw(1766).day = "VENDREDI";
+         h.draw(1767).day = "VENDREDI";
+       },
+       true, nullptr},
+      {"second draw with another weekday", [](DrawHistory& h) { h.draw(1767).day = "MARDI"; }, true, nullptr},
+      {"the last draw's second draw kept after the count", [](DrawHistory& h) { h.drawCount -= 1; }, true,
+       nullptr},
+      {"a first draw where the files hold a second draw", [](DrawHistory& h) { h.draw(1767).balls[6] = 3; },
+       false, "tirage 1767"},
       {"a draw deleted in the middle",
        [](DrawHistory& h) {
          for (int i = 1768; i < h.drawCount; ++i) h.draw(i) = h.draw(i + 1);
          h.drawCount -= 1;
-       }},
+       },
+       false, "tirage 1769"},
+      {"the last draw's second draw missing",
+       [](DrawHistory& h) {
+         h.draw(h.drawCount) = DrawRecord{};
+         h.drawCount -= 1;
+       },
+       false, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder dir("second_refused");
+    TestFolder dir("second_saves");
     writeText(dir.path / superlotoFileName, "old");
     DrawHistory h = good;
-    c.breakIt(h);
+    c.change(h);
     const Status s = saveGameDraws(dir.path, gameParams(Game::superloto), h);
+    if (c.saved) {
+      ASSERT_TRUE(s.ok()) << s.message;
+      DrawHistory again;
+      ASSERT_TRUE(loadGameDraws(dir.path, Game::superloto, again).ok());
+      EXPECT_EQ(again.drawCount, h.drawCount);
+      for (int i = 1; i <= h.drawCount + 1; ++i) ASSERT_EQ(again.draw(i), h.draw(i)) << i;
+      continue;
+    }
     EXPECT_EQ(s.kind, ErrorKind::badData);
-    EXPECT_FALSE(s.message.empty());
+    if (c.named != nullptr) {
+      EXPECT_NE(s.message.find(c.named), std::string::npos) << s.message;
+    }
     EXPECT_EQ(fileText(dir.path / superlotoFileName), "old");
   }
 }
@@ -255,6 +291,164 @@ TEST(DrawFileReader, MalformedFileStopsAtTheFirstBadRecord) {
     const CalcDrawHistory calc = loadCalcDraws({0, 0, 0, 1}, CalcLoaderVariant::standard, dir.path);
     EXPECT_EQ(calc.status.kind, ErrorKind::badData);
     EXPECT_EQ(calc.drawCount, c.drawCount);
+  }
+}
+
+TEST(DrawFileReader, RefusesWhatTheWriterCouldNotGiveBackNamingTheDraw) {
+  const std::string first = "LUNDI\r\n06/10/2008\r\n 1  2  3  4  5  6 ";
+  const std::string firstEuro = "MARDI\r\n10/05/11\r\n 1  2  3  4  5  6  7 ";
+  const struct {
+    const char* name;
+    Game game;
+    std::string second;  // record 2 of 3
+    const char* named;   // what the message must hold
+  } cases[] = {
+      {"a ball the single precision cannot hold", Game::loto, "SAMEDI\r\n11/10/2008\r\n 4444444444  2  3  4  5  6 ",
+       "SAMEDI 11/10/2008"},
+      {"a ball that overflows an integer sum", Game::loto, "SAMEDI\r\n11/10/2008\r\n 2147483647  2  3  4  5  6 ",
+       "numéro"},
+      {"main number 0", Game::loto, "SAMEDI\r\n11/10/2008\r\n 0  2  3  4  5  6 ", "1 à 49"},
+      {"main number 50 in Loto", Game::superloto, "SAMEDI\r\n11/10/2008\r\n 50 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n",
+       "1 à 49"},
+      {"a number that is not whole", Game::loto, "SAMEDI\r\n11/10/2008\r\n 2.5  2  3  4  5  6 ", "2.5"},
+      {"chance number 11", Game::loto, "SAMEDI\r\n11/10/2008\r\n 1  2  3  4  5  11 ", "chance"},
+      {"chance number 0 outside the Loto+Superloto file", Game::loto, "SAMEDI\r\n11/10/2008\r\n 1  2  3  4  5  0 ",
+       "chance 0 "},
+      {"star 13", Game::euro, "VENDREDI\r\n13/05/11\r\n 1  2  3  4  5  6  13 ", "étoile 13"},
+      {"main number 51 in Euromillion", Game::euro, "VENDREDI\r\n13/05/11\r\n 51  2  3  4  5  6  7 ", "1 à 50"},
+      {"a quoted weekday holding a comma", Game::loto, "\"SAM,EDI\"\r\n11/10/2008\r\n 1  2  3  4  5  6 ",
+       "SAM,EDI 11/10/2008"},
+      {"a date holding a quote", Game::loto, "SAMEDI\r\n11/10\"/2008\r\n 1  2  3  4  5  6 ", "guillemet"},
+      {"a quoted weekday holding a line end", Game::loto, "\"SAM\r\nEDI\"\r\n11/10/2008\r\n 1  2  3  4  5  6 ",
+       "fin de ligne"},
+      {"an empty weekday", Game::loto, "\"\"\r\n11/10/2008\r\n 1  2  3  4  5  6 ", "le jour manque"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir("refused");
+    const bool euro = c.game == Game::euro;
+    const char* name = euro ? euroFileName : c.game == Game::loto ? lotoFileName : superlotoFileName;
+    const std::string one = c.game == Game::superloto
+                                ? "LUNDI\r\n06/10/2008\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n"
+                                : (euro ? firstEuro : first);
+    writeText(dir.path / name, " 3 \r\n" + one + c.second + one);
+
+    DrawHistory h;
+    SaveBaseline baseline;
+    const Status s = loadGameDraws(dir.path, c.game, h, &baseline);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_NE(s.message.find("enregistrement 2 "), std::string::npos) << s.message;
+    EXPECT_NE(s.message.find(c.named), std::string::npos) << s.message;
+    EXPECT_EQ(h.drawCount, 1);
+    EXPECT_EQ(baseline.held, 3);
+
+    const CalcDrawHistory calc = loadCalcDraws(flagsOf(gameParams(c.game)), CalcLoaderVariant::standard, dir.path);
+    EXPECT_EQ(calc.status.kind, ErrorKind::badData);
+    EXPECT_EQ(calc.status.message, s.message);
+    EXPECT_EQ(calc.drawCount, 1);
+  }
+}
+
+TEST(DrawFileReader, OnlyRegularFilesAreOpened) {
+  TestFolder dir("fifo");
+  // A FIFO nobody writes to would block the opening for ever.
+  ASSERT_EQ(::mkfifo((dir.path / lotoFileName).c_str(), 0600), 0);
+  fs::create_directory(dir.path / euroFileName);
+  for (Game game : {Game::loto, Game::euro}) {
+    SCOPED_TRACE(gameName(game));
+    DrawHistory h;
+    SaveBaseline baseline;
+    const Status s = loadGameDraws(dir.path, game, h, &baseline);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_NE(s.message.find("fichier ordinaire"), std::string::npos) << s.message;
+    EXPECT_EQ(h.drawCount, 0);
+    // Something is there: a save must not replace it.
+    EXPECT_FALSE(baseline.known);
+    EXPECT_EQ(loadCalcDraws(gameFlags(game), CalcLoaderVariant::standard, dir.path).status.kind,
+              ErrorKind::badData);
+  }
+}
+
+TEST(DrawFileSave, NeverWritesFewerDrawsThanTheFileHeldExceptThoseDeleted) {
+  TestFolder dir("baseline");
+  const DrawHistory full = syntheticHistory(DrawFileKind::loto, 120, 4);
+  std::string bytes = formatDrawFile(full, DrawFileKind::loto, 1, 120);
+  const std::string good = bytes;
+  // A mistyped number in record 100.
+  const std::string hundredth = full.draw(100).day + "\r\n" + full.draw(100).date + "\r\n ";
+  const std::size_t at = bytes.find(hundredth) + hundredth.size();
+  bytes.insert(at, "x");
+  writeText(dir.path / lotoFileName, bytes);
+
+  DrawHistory h;
+  SaveBaseline baseline;
+  EXPECT_EQ(loadGameDraws(dir.path, Game::loto, h, &baseline).kind, ErrorKind::badData);
+  EXPECT_EQ(h.drawCount, 99);
+  EXPECT_EQ(baseline.held, 120);
+  ASSERT_TRUE(appendDraw(h, full.draw(100)).ok());  // a draw entered by hand
+  const Status s = saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline);
+  EXPECT_EQ(s.kind, ErrorKind::badData);
+  EXPECT_NE(s.message.find("contient 120 tirages"), std::string::npos) << s.message;
+  EXPECT_NE(s.message.find("n'en écrirait que 100"), std::string::npos) << s.message;
+  EXPECT_EQ(fileText(dir.path / lotoFileName), bytes);
+
+  // A whole file: deleting draws by hand is the one way to write fewer.
+  writeText(dir.path / lotoFileName, good);
+  ASSERT_TRUE(loadGameDraws(dir.path, Game::loto, h, &baseline).ok());
+  h.drawCount -= 3;
+  baseline.deleted = 2;
+  EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline).kind, ErrorKind::badData);
+  EXPECT_EQ(fileText(dir.path / lotoFileName), good);
+  baseline.deleted = 3;
+  ASSERT_TRUE(saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline).ok());
+  EXPECT_EQ(fileText(dir.path / lotoFileName), formatDrawFile(full, DrawFileKind::loto, 1, 117));
+  // The file now holds 117 draws, and nothing is deleted since.
+  EXPECT_EQ(baseline.held, 117);
+  EXPECT_EQ(baseline.deleted, 0);
+
+  // A file that gave no count is not replaced; a missing one is created.
+  writeText(dir.path / lotoFileName, "tirages\r\n");
+  EXPECT_EQ(loadGameDraws(dir.path, Game::loto, h, &baseline).kind, ErrorKind::badData);
+  EXPECT_FALSE(baseline.known);
+  ASSERT_TRUE(appendDraw(h, full.draw(1)).ok());
+  EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline).kind, ErrorKind::badData);
+  EXPECT_EQ(fileText(dir.path / lotoFileName), "tirages\r\n");
+  fs::remove(dir.path / lotoFileName);
+  EXPECT_EQ(loadGameDraws(dir.path, Game::loto, h, &baseline).kind, ErrorKind::fileNotFound);
+  EXPECT_TRUE(baseline.known);
+  EXPECT_EQ(baseline.held, 0);
+  ASSERT_TRUE(appendDraw(h, full.draw(1)).ok());
+  EXPECT_TRUE(saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline).ok());
+}
+
+TEST(DrawFileSave, WhatWouldNotReadBackLeavesTheOldFile) {
+  const DrawHistory base = syntheticHistory(DrawFileKind::loto, 20, 6);
+  const struct {
+    const char* name;
+    void (*change)(DrawRecord&);
+  } cases[] = {
+      // The reader drops trailing blanks of an unquoted text.
+      {"a weekday ending in a blank", [](DrawRecord& d) { d.day = "SAMEDI "; }},
+      // Seven significant digits are written, so the value changes.
+      {"a number the writer rounds", [](DrawRecord& d) { d.balls[3] = 4444444444.0f; }},
+      // The numbers' blank takes the line end: the weekday reads the date.
+      {"an empty weekday", [](DrawRecord& d) { d.day.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir("readback");
+    const std::string old = formatDrawFile(base, DrawFileKind::loto, 1, 20);
+    writeText(dir.path / lotoFileName, old);
+    DrawHistory h = base;
+    c.change(h.draw(12));
+    const Status s = saveGameDraws(dir.path, gameParams(Game::loto), h);
+    EXPECT_EQ(s.kind, ErrorKind::badData);
+    EXPECT_NE(s.message.find("relu après écriture"), std::string::npos) << s.message;
+    EXPECT_NE(s.message.find("12"), std::string::npos) << s.message;
+    EXPECT_EQ(fileText(dir.path / lotoFileName), old);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+    EXPECT_EQ(entries, 1);
   }
 }
 
@@ -365,8 +559,19 @@ TEST(MergedEuroHistory, FirstFileMustHoldExactly378Draws) {
     EXPECT_NE(s.message.find("378"), std::string::npos);
     EXPECT_EQ(h.drawCount, std::min(older, 378));
     EXPECT_EQ(h.draw(379), DrawRecord{});
-    // So a save in this game cannot overwrite the recent file.
-    EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::euro2004), h).kind, ErrorKind::badData);
+    // So a save in this game cannot overwrite the recent file, even with a
+    // draw entered past 378.
+    SaveBaseline baseline;
+    loadGameDraws(dir.path, Game::euro2004, h, &baseline);
+    EXPECT_TRUE(baseline.mergeRefused);
+    EXPECT_EQ(saveGameDraws(dir.path, gameParams(Game::euro2004), h, &baseline).kind, ErrorKind::badData);
+    const std::string recent = fileText(dir.path / euroFileName);
+    h.drawCount = 379;
+    h.draw(379) = all.draw(379);
+    const Status refused = saveGameDraws(dir.path, gameParams(Game::euro2004), h, &baseline);
+    EXPECT_EQ(refused.kind, ErrorKind::badData);
+    EXPECT_NE(refused.message.find("378"), std::string::npos) << refused.message;
+    EXPECT_EQ(fileText(dir.path / euroFileName), recent);
 
     const CalcDrawHistory c = loadCalcDraws({0, 0, 0, 0}, CalcLoaderVariant::standard, dir.path);
     EXPECT_EQ(c.status.kind, ErrorKind::badData);
@@ -512,7 +717,14 @@ TEST(DrawFileReader, RandomContentNeverBreaksTheReaders) {
     loadGameDraws(dir.path, Game::superloto, h);
     ASSERT_GE(h.drawCount, 0);
     ASSERT_LE(h.drawCount, drawCapacity);
-    ASSERT_EQ(h.draw(h.drawCount + 1 > drawCapacity ? 0 : h.drawCount + 1), DrawRecord{});
+    // Above the count at most the second draw the file keeps after it.
+    if (h.drawCount + 2 <= drawCapacity) {
+      ASSERT_EQ(h.draw(h.drawCount + 2), DrawRecord{});
+    }
+    if (h.drawCount + 1 <= drawCapacity && h.draw(h.drawCount + 1) != DrawRecord{}) {
+      ASSERT_TRUE(secondDrawFollows(h, h.drawCount));
+      ASSERT_EQ(h.ball(6, h.drawCount + 1), 0);
+    }
     for (auto variant : {CalcLoaderVariant::standard, CalcLoaderVariant::pairgap}) {
       for (GameFlags flags : {GameFlags{0, 0, 1, 0}, GameFlags{0, 0, 0, 1}}) {
         const CalcDrawHistory c = loadCalcDraws(flags, variant, dir.path);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/atomic_file.h"
+#include "common/calendar.h"
 #include "common/draw_file.h"
 #include "common/names.h"
 
@@ -140,13 +141,6 @@ bool replaceLocalFile(Transfer& transfer) {
   return numidor::commitTempFile(transfer.temp).ok();
 }
 
-bool isWeekday(const std::string& day) {
-  for (const char* name : {"LUNDI", "MARDI", "MERCREDI", "JEUDI", "VENDREDI", "SAMEDI", "DIMANCHE"}) {
-    if (day == name) return true;
-  }
-  return false;
-}
-
 // "dd/mm/yyyy" in the Loto files, "dd/mm/yy" in the Euromillion file.
 bool isDate(const std::string& date, std::size_t yearDigits) {
   if (date.size() != 6 + yearDigits || date[2] != '/' || date[5] != '/') return false;
@@ -156,22 +150,12 @@ bool isDate(const std::string& date, std::size_t yearDigits) {
   return true;
 }
 
-bool isBall(float value, int highest) { return value == std::floor(value) && value >= 1 && value <= highest; }
-
 // What a lenient reader would take from any text (an error page read as
-// items gives zeros and odd words) is told apart from a draw file here.
+// items gives zeros and odd words) is told apart from a draw file here; the
+// reader itself refuses numbers outside the game's ranges.
 bool isPlausibleDraw(const numidor::DrawRecord& draw, numidor::DrawFileKind kind) {
   const bool euro = kind == numidor::DrawFileKind::euro;
-  if (!isWeekday(draw.day) || !isDate(draw.date, euro ? 2 : 4)) return false;
-  const numidor::GameParams params = numidor::gameParams(euro ? numidor::Game::euro : numidor::Game::loto);
-  const int numberMax = static_cast<int>(params.numberMax);
-  const int extraMax = static_cast<int>(params.extraMax);
-  for (std::size_t ball = 1; ball <= 5; ++ball) {
-    if (!isBall(draw.balls[ball], numberMax)) return false;
-  }
-  if (euro) return isBall(draw.balls[6], extraMax) && isBall(draw.balls[7], extraMax);
-  // A second draw has no chance number.
-  return draw.balls[6] == 0 ? kind == numidor::DrawFileKind::superloto : isBall(draw.balls[6], extraMax);
+  return numidor::isFrenchWeekday(draw.day) && isDate(draw.date, euro ? 2 : 4);
 }
 
 std::optional<numidor::DrawFileKind> kindOfFile(std::string_view fileName) {

@@ -17,6 +17,8 @@ int main() {
   // The files are read before any window exists and only read afterwards;
   // a headless run reads them and ends.
   static const ViewerLoad load = loadViewer(numidor::programDir());
+  // As the calculators do: the first problem of the files, naming the record.
+  if (!load.status.ok()) std::cerr << "resultview: " << load.status.message << "\n";
   if (mode == numidor::DisplayMode::window) runWindows(load.data);
   return 0;
 }

@@ -8,25 +8,49 @@ namespace numidor::combotests {
 
 bool isEuroGame(const GameParams& game) { return game.isEuro == 1.0f; }
 
+DrawBalls drawBalls(const DrawHistory& history, const GameParams& game, int t) {
+  const int extraCount = std::clamp(toInt(game.extraCount), 0, 2);
+  DrawBalls b;
+  for (int j = 1; j <= 5; ++j) {
+    const int ball = toInt(history.ball(j, t));
+    if (ball >= 1) b.numbers[static_cast<std::size_t>(b.numberCount++)] = ball;  // an empty cell is no number
+  }
+  for (int j = 6; j <= 5 + extraCount; ++j) {
+    const int ball = toInt(history.ball(j, t));
+    if (ball >= 1) b.extras[static_cast<std::size_t>(b.extraCount++)] = ball;
+  }
+  std::uint64_t bits = 0;
+  for (int i = 0; i < b.numberCount; ++i) {
+    const int ball = b.numbers[static_cast<std::size_t>(i)];
+    if (ball > 63 || (bits >> ball & 1) != 0) return b;
+    bits |= std::uint64_t{1} << ball;
+  }
+  b.numberBits = bits;
+  return b;
+}
+
 namespace {
 
-int countMatches(const DrawHistory& history, int t, int firstBall, int lastBall,
-                 const std::vector<int>& played) {
+int countMatches(std::span<const int> balls, std::span<const int> played) {
   int hits = 0;
-  for (int j = firstBall; j <= lastBall; ++j) {
-    const int ball = toInt(history.ball(j, t));
-    if (ball < 1) continue;  // an empty cell is no number
-    hits += static_cast<int>(std::count(played.begin(), played.end(), ball));
-  }
+  for (int ball : balls) hits += static_cast<int>(std::count(played.begin(), played.end(), ball));
   return hits;
 }
 
 }  // namespace
 
+DrawHits drawHits(const DrawBalls& balls, std::span<const int> numbers, std::span<const int> extras) {
+  DrawHits hits{0, countMatches(std::span(balls.extras).first(static_cast<std::size_t>(balls.extraCount)), extras)};
+  if (balls.numberBits == 0) {
+    hits.numbers = countMatches(std::span(balls.numbers).first(static_cast<std::size_t>(balls.numberCount)), numbers);
+    return hits;
+  }
+  for (int v : numbers) hits.numbers += v >= 1 && v <= 63 ? static_cast<int>(balls.numberBits >> v & 1) : 0;
+  return hits;
+}
+
 DrawHits drawHits(const DrawHistory& history, const GameParams& game, int t, const PlayedCombo& combo) {
-  const int extraCount = std::clamp(toInt(game.extraCount), 0, 2);
-  return {countMatches(history, t, 1, 5, combo.numbers),
-          countMatches(history, t, 6, 5 + extraCount, combo.extras)};
+  return drawHits(drawBalls(history, game, t), combo.numbers, combo.extras);
 }
 
 void fileHits(RankTally& tally, const GameParams& game, DrawHits hits) {

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,22 @@ bool isEuroGame(const GameParams& game);
 
 // Hits of draw t (1..drawCount) for the combination.
 DrawHits drawHits(const DrawHistory& history, const GameParams& game, int t, const PlayedCombo& combo);
+
+// The balls of draw t as whole numbers, read once to score many
+// combinations against the draw; empty cells (below 1) are left out.
+struct DrawBalls {
+  std::array<int, 5> numbers{};
+  std::array<int, 2> extras{};
+  int numberCount = 0;
+  int extraCount = 0;
+  // The main balls as bits 1..63 when they are different values in that
+  // range (a played value then hits once or not at all), else 0.
+  std::uint64_t numberBits = 0;
+};
+DrawBalls drawBalls(const DrawHistory& history, const GameParams& game, int t);
+
+// drawHits on balls read once.
+DrawHits drawHits(const DrawBalls& balls, std::span<const int> numbers, std::span<const int> extras);
 
 // Files one draw's hits by the rank rules of the game (counts only).
 void fileHits(RankTally& tally, const GameParams& game, DrawHits hits);

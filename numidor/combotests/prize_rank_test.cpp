@@ -102,6 +102,33 @@ TEST(RankTally, WholeHistoryAgreesWithAnIndependentCount) {
   }
 }
 
+// Hits are the pairs (played value, ball) that are equal, whether the
+// draw's balls are read as a set of bits or, for damaged records, one by one.
+TEST(DrawHits, CountEveryEqualPairOfPlayedValueAndBall) {
+  struct Case {
+    const char* what;
+    std::array<float, 7> balls;  // 5 main balls, 2 stars
+    std::vector<int> numbers, extras;
+    DrawHits hits;
+  } cases[] = {
+      {"a value played twice hits twice", {3, 17, 22, 40, 48, 2, 9}, {3, 3, 22, 17, 9}, {2, 9, 9}, {4, 3}},
+      {"nothing, negative and past 63 match no ball", {3, 17, 22, 40, 48, 2, 9}, {0, -1, 64, 200}, {0}, {0, 0}},
+      {"a repeated ball hits each time", {7, 7, 7, 12, 13, 1, 1}, {7, 13}, {1}, {4, 2}},
+      {"a ball past 63 is matched one by one", {70, 3, 0, 5, 6, 0, 4}, {70, 0, 3, 6}, {0, 4}, {3, 1}},
+      {"fractional balls are rounded", {2.5f, 3.5f, 10, 11, 12, 1, 2}, {2, 4, 12}, {}, {3, 0}},
+  };
+  for (const Case& c : cases) {
+    DrawHistory h = historyOf({{1, 2, 3, 4, 5}});
+    for (std::size_t j = 0; j < c.balls.size(); ++j) h.draws[1].balls[j + 1] = c.balls[j];
+    const DrawHits got = drawHits(drawBalls(h, euro, 1), c.numbers, c.extras);
+    EXPECT_EQ(got.numbers, c.hits.numbers) << c.what;
+    EXPECT_EQ(got.extras, c.hits.extras) << c.what;
+    const DrawHits viaHistory = drawHits(h, euro, 1, {c.numbers, c.extras});
+    EXPECT_EQ(viaHistory.numbers, c.hits.numbers) << c.what;
+    EXPECT_EQ(viaHistory.extras, c.hits.extras) << c.what;
+  }
+}
+
 TEST(ResultTable, LotoTestCaptionsExactly) {
   RankTally t;
   t.counts[2] = 12;

@@ -1,7 +1,9 @@
 // Similarity search: the pairwise comparison, its page and the section.
 #include "numidor/combotests/similarity_search.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,13 +12,60 @@
 #include "numidor/core/questions.h"
 #include "numidor/core/report.h"
 #include "numidor/widgets/pie.h"
-#include "platform/gfx/gfx.h"
 
 namespace numidor::combotests {
+
+namespace {
+
+// The main balls of a draw as a set of whole values 0..63 (`bits`). When
+// the five are such values and all different, the balls a later draw shares
+// with it are the common bits; other records are compared ball by ball.
+struct BallSet {
+  std::uint64_t bits = 0;
+  bool distinct = false;
+};
+
+BallSet ballSet(const DrawRecord& d) {
+  BallSet s;
+  int members = 0;
+  for (int j = 1; j <= 5; ++j) {
+    const float v = d.balls[static_cast<std::size_t>(j)];
+    if (!(v >= 0 && v <= 63) || v != std::floor(v)) continue;
+    const std::uint64_t bit = std::uint64_t{1} << static_cast<int>(v);
+    members += (s.bits & bit) == 0;
+    s.bits |= bit;
+  }
+  s.distinct = members == 5;
+  return s;
+}
+
+// The balls of `a` found among the balls of `b`, in the ball order of `a`;
+// a ball counts once even if a damaged record repeats a number, so at most
+// five numbers are shared.
+std::vector<float> sharedBalls(const DrawRecord& a, const DrawRecord& b) {
+  std::vector<float> common;
+  for (int j = 1; j <= 5; ++j) {
+    const float v = a.balls[static_cast<std::size_t>(j)];
+    for (int m = 1; m <= 5; ++m) {
+      if (b.balls[static_cast<std::size_t>(m)] == v) {
+        common.push_back(v);
+        break;
+      }
+    }
+  }
+  return common;
+}
+
+}  // namespace
 
 std::vector<SimilarPair> findSimilarPairs(const DrawHistory& h, int start, int end, int wanted,
                                           const Progress& progress) {
   std::vector<SimilarPair> pairs;
+  if (end <= start) return pairs;
+  std::vector<BallSet> sets;
+  sets.reserve(static_cast<std::size_t>(end - start) + 1);
+  for (int t = start; t <= end; ++t) sets.push_back(ballSet(h.draw(t)));
+  const auto setOf = [&](int t) -> const BallSet& { return sets[static_cast<std::size_t>(t - start)]; };
   // The pie moves one percent every hundredth of the interval; below 100
   // draws the step is never reached and the pie stays at 1 %.
   const int stepLength = static_cast<int>(std::floor((end - start) / 100.0));
@@ -29,24 +78,14 @@ std::vector<SimilarPair> findSimilarPairs(const DrawHistory& h, int start, int e
     }
     if (progress) progress(fraction * 100 + 1);
     const DrawRecord& a = h.draw(t1);
+    const BallSet& as = setOf(t1);
     for (int t2 = t1 + 1; t2 <= end; ++t2) {
-      const DrawRecord& b = h.draw(t2);
-      SimilarPair pair{t1, t2, {}};
-      for (int j = 1; j <= 5; ++j) {
-        const float v = a.balls[static_cast<std::size_t>(j)];
-        // A ball counts once even if a damaged record repeats a number, so
-        // at most five numbers are shared.
-        for (int m = 1; m <= 5; ++m) {
-          if (b.balls[static_cast<std::size_t>(m)] == v) {
-            pair.common.push_back(v);
-            break;
-          }
-        }
-      }
-      if (static_cast<int>(pair.common.size()) >= wanted) {
-        pairs.push_back(std::move(pair));
-        if (static_cast<int>(pairs.size()) >= pairCap) return pairs;
-      }
+      // Most pairs share too few numbers: the bit count settles them.
+      if (as.distinct && std::popcount(as.bits & setOf(t2).bits) < wanted) continue;
+      std::vector<float> common = sharedBalls(a, h.draw(t2));
+      if (static_cast<int>(common.size()) < wanted) continue;
+      pairs.push_back({t1, t2, std::move(common)});
+      if (static_cast<int>(pairs.size()) >= pairCap) return pairs;
     }
   }
   return pairs;
@@ -116,11 +155,7 @@ void similaritySearch(Numidor& n) {
   const int from = static_cast<int>(n.intervalStart);
   const int to = static_cast<int>(n.intervalEnd);
   const std::vector<SimilarPair> pairs =
-      findSimilarPairs(n.history, from, to, static_cast<int>(std::ceil(*wanted)), [](float percent) {
-        if (!gfx::isStarted()) return;
-        drawProgressPie(550, 300, 100, percent, "ppie");
-        if (!gfx::autoRefresh()) gfx::refresh();
-      });
+      findSimilarPairs(n.history, from, to, static_cast<int>(std::ceil(*wanted)), progressPie());
   pause(n, 1);
   if (static_cast<int>(pairs.size()) >= tooLong) {
     msgBox(n, "Liste trop longue",

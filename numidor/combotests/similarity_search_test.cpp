@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/synthetic_draws.h"
+#include "numidor/combotests/similarity_reference.h"
 #include "numidor/core/fake_prompt_kit.h"
 #include "numidor/stats/stats_test_support.h"
 
@@ -95,6 +96,49 @@ TEST(FindSimilarPairs, ProgressMovesOnePercentPerHundredthOfTheInterval) {
     ASSERT_EQ(shown.size(), c.calls) << c.end;
     EXPECT_NEAR(shown.back(), c.lastPercent, 1e-3) << c.end;
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  }
+}
+
+// The pages of the search are those of the plain pairwise comparison on
+// the delivered draw files of each game: the whole history for 4 and 5
+// numbers in common (3 reaches the cap), recent intervals for 2 and 3.
+TEST(FindSimilarPairs, PagesMatchThePlainComparisonOnTheDeliveredHistories) {
+  for (Game game : {Game::loto, Game::superloto, Game::euro, Game::euro2004}) {
+    DrawHistory h;
+    ASSERT_TRUE(loadGameDraws(NUMIDOR_SOURCE_DIR "/data", game, h).ok());
+    const int n = h.drawCount;
+    const struct {
+      int start, end, wanted;
+    } cases[] = {{1, n, 5}, {1, n, 4}, {1, n, 3}, {n - 400, n, 3}, {n - 60, n, 2}, {n - 1, n, 2}};
+    for (const auto& c : cases) {
+      const std::vector<SimilarPair> got = findSimilarPairs(h, c.start, c.end, c.wanted);
+      const std::vector<SimilarPair> want = reference::plainSimilarPairs(h, c.start, c.end, c.wanted);
+      ASSERT_EQ(got.size(), want.size()) << gameName(game) << " " << c.start << " K=" << c.wanted;
+      EXPECT_TRUE(similarityPage(got, c.start, c.end) == similarityPage(want, c.start, c.end))
+          << gameName(game) << " " << c.start << " K=" << c.wanted;
+    }
+  }
+}
+
+// Records the bit sets cannot hold (repeated numbers, 0, past 63,
+// fractions, a missing number) are compared ball by ball.
+TEST(FindSimilarPairs, DamagedRecordsAsThePlainComparison) {
+  DrawHistory h = syntheticHistory(DrawFileKind::euro, 120, 9);
+  const std::array<float, 5> damaged[] = {{7, 7, 7, 12, 13}, {0, 7, 12, 64, 13}, {12.5f, 7, 13, 99, 0},
+                                          {7, 12, 13, 7, 64}, {-3, 7, 12, 13, 40}};
+  for (std::size_t i = 0; i < std::size(damaged); ++i) {
+    for (std::size_t j = 0; j < 5; ++j) h.draws[10 + 20 * i].balls[j + 1] = damaged[i][j];
+  }
+  h.draws[11].balls = h.draws[10].balls;  // identical damaged draws
+  for (int wanted = 2; wanted <= 5; ++wanted) {
+    const std::vector<SimilarPair> got = findSimilarPairs(h, 1, 120, wanted);
+    const std::vector<SimilarPair> want = reference::plainSimilarPairs(h, 1, 120, wanted);
+    ASSERT_EQ(got.size(), want.size()) << wanted;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, want[i].first) << wanted;
+      EXPECT_EQ(got[i].second, want[i].second) << wanted;
+      EXPECT_EQ(got[i].common, want[i].common) << wanted << " pair " << got[i].first << "-" << got[i].second;
+    }
   }
 }
 

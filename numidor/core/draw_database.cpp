@@ -55,7 +55,7 @@ std::string readBaseFile(Numidor& n) {
 }
 
 void loadGame(Numidor& n, Game game) {
-  reportFailure(n, loadGameDraws(n.folder, game, n.history));
+  reportFailure(n, loadGameDraws(n.folder, game, n.history, &n.saveBaseline));
 }
 
 void loadAtStartUp(Numidor& n, const std::string& gameWord) {
@@ -64,6 +64,7 @@ void loadAtStartUp(Numidor& n, const std::string& gameWord) {
     n.game = gameParams(Game::none);
     n.game.gameName = gameWord;
     n.history.drawCount = 0;
+    n.saveBaseline = SaveBaseline{};
     return;
   }
   loadGame(n, game);
@@ -101,13 +102,14 @@ void saveDraws(Numidor& n) {
       answerYes) {
     return;
   }
-  const Status saved = saveGameDraws(n.folder, n.game, n.history);
+  const Status saved = saveGameDraws(n.folder, n.game, n.history, &n.saveBaseline);
   if (saved.kind == ErrorKind::writeFailed) {
     reportFailure(n, saved);
     return;
   }
   if (!saved.ok()) {
-    // A history that would not read back the same is never written.
+    // Fewer draws than the file holds, or a file that would not read back
+    // the same, is never written: the box says why.
     msgBox(n, "Sauvegarde non réalisée", saved.message, 16);
     return;
   }

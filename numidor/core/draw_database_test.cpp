@@ -74,7 +74,7 @@ class Database : public ::testing::Test {
   }
   std::string file(const char* name) const { return readWholeFile(folder_.path / name).value_or("<missing>"); }
   void load(Game game) {
-    ASSERT_TRUE(loadGameDraws(folder_.path, game, n->history).ok());
+    ASSERT_TRUE(loadGameDraws(folder_.path, game, n->history, &n->saveBaseline).ok());
     n->game = gameParams(game);
   }
   void fakeDrawfetch(int exitCode) {
@@ -136,12 +136,16 @@ TEST_F(Database, SaveRefusesAHistoryThatWouldNotReadBack) {
     SCOPED_TRACE(c.name);
     load(c.game);
     if (c.keep < 0) {
-      // Drop draws until the newest is a first draw that needs its second.
+      // Deleted draws until the newest is a first draw that needs its
+      // second draw, which is gone too.
+      const int loaded = n->history.drawCount;
       n->history.drawCount += c.keep;
       while (!(isSecondDrawDay(n->history.draw(n->history.drawCount).day) &&
                n->history.draw(n->history.drawCount).balls[6] != 0)) {
         n->history.drawCount -= 1;
       }
+      n->history.draw(n->history.drawCount + 1) = DrawRecord{};
+      n->saveBaseline.deleted = loaded - n->history.drawCount;
     } else {
       n->history.drawCount = euroMergeOffset;
     }
@@ -161,6 +165,49 @@ TEST_F(Database, SaveRefusesAHistoryThatWouldNotReadBack) {
   saveDraws(*n);
   EXPECT_EQ(file(lotoFileName), loto);
   EXPECT_EQ(fake.calls.back().title, "Sauvegarde non réalisée");
+}
+
+TEST_F(Database, SaveAfterALoadThatStoppedEarlyKeepsTheFileAndSaysWhy) {
+  struct Case {
+    const char* name;
+    Game game;
+    const char* fileName;
+    const char* held;  // in the box
+  };
+  const Case cases[] = {
+      {"mistyped number", Game::loto, lotoFileName, "contient 120 tirages"},
+      {"first Euromillion file short of 378 draws", Game::euro2004, euroFileName, "378"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(writeSyntheticDrawFiles(folder_.path, 7, 120, 1780, 60).ok());
+    const fs::path damaged = folder_.path / (c.game == Game::loto ? lotoFileName : euro2004FileName);
+    std::string bytes = file(damaged.filename().c_str());
+    // The first number of record 40 mistyped.
+    auto h = std::make_unique<DrawHistory>();
+    int count = 0;
+    ASSERT_TRUE(readDrawRecords(bytes, c.game == Game::loto ? DrawFileKind::loto : DrawFileKind::euro, *h, 1, count,
+                                damaged.filename().string())
+                    .ok());
+    const std::string head = h->draw(40).day + "\r\n" + h->draw(40).date + "\r\n ";
+    bytes.insert(bytes.find(head) + head.size(), "x");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    const std::string before = file(c.fileName);
+
+    fake.calls.clear();
+    fake.answers = {"6"};  // Continue? Yes
+    loadAtStartUp(*n, gameName(c.game));
+    // One draw more, as an entry would add: still refused.
+    n->history.drawCount = std::min(n->history.drawCount, euroMergeOffset) + 1;
+    fake.calls.clear();
+    fake.answers = {"6", "1"};
+    saveDraws(*n);
+    EXPECT_EQ(file(c.fileName), before);
+    ASSERT_EQ(fake.titlesOf("MsgBox"),
+              (std::vector<std::string>{"Sauvegarde Bases de données", "Sauvegarde non réalisée"}));
+    EXPECT_NE(fake.calls.back().text.find(c.held), std::string::npos) << fake.calls.back().text;
+    EXPECT_EQ(fake.calls.back().style, 16);
+  }
 }
 
 TEST_F(Database, DownloadSaysWhetherDrawfetchSucceededThenReloads) {

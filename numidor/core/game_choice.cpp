@@ -51,15 +51,20 @@ int drawsToDelete(const DrawHistory& history, const GameParams& game) {
   const int count = history.drawCount;
   if (count < 1) return 0;
   if (game.isEuro2004 == 1) return count > euroMergeOffset + 1 ? 1 : 0;
-  if (game.isSuperloto == 1 && count - 1 >= secondDrawStart) {
-    const DrawRecord& last = history.draw(count);
-    const DrawRecord& first = history.draw(count - 1);
-    if (last.balls[6] == 0 && first.balls[6] != 0 && isSecondDrawDay(first.day) && first.day == last.day &&
-        first.date == last.date) {
-      return 2;
-    }
-  }
+  // Alone, the first draw would keep its second draw after the count, where
+  // the save writes it back: both go.
+  if (game.isSuperloto == 1 && count >= 2 && secondDrawFollows(history, count - 1)) return 2;
   return 1;
+}
+
+std::string twoDrawsQuestion(const DrawHistory& history) {
+  auto named = [&history](int i) {
+    const DrawRecord& d = history.draw(i);
+    return "N°" + numText(static_cast<float>(i)) + " (" + d.day + " " + d.date + ")";
+  };
+  const int last = history.drawCount;
+  return "Le dernier tirage " + named(last) + " est le second tirage du tirage " + named(last - 1) +
+         " : les deux tirages seront supprimés. Souhaitez vous les supprimer ?";
 }
 
 void deleteLastDraw(Numidor& n) {
@@ -74,7 +79,9 @@ void deleteLastDraw(Numidor& n) {
            0);
     return;
   }
+  if (removed == 2 && msgBox(n, "Suppression dernier tirage", twoDrawsQuestion(n.history), 4) != answerYes) return;
   n.history.drawCount -= removed;
+  n.saveBaseline.deleted += removed;
   msgBox(n, "Dernier tirage supprimé", "Cliquez pour revenir au menu  ", 4);
   gfx::printLine(numText(static_cast<float>(n.history.drawCount)) + " ");
   gfx::inputLine("? ");

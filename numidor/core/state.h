@@ -46,6 +46,9 @@ struct Numidor {
 
   GameParams game;
   DrawHistory history;
+  // What the file the save writes held at the load, and the draws deleted
+  // by hand since: a save never writes fewer.
+  SaveBaseline saveBaseline;
   float forecastSet = 0;  // the forecast settings were validated since the last game change
   OptimTable optimTableA{};  // Euromillion look-backs
   OptimTable optimTableB{};  // Loto look-backs

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "common/calendar.h"
 #include "common/encoding.h"
 #include "common/num_text.h"
 #include "numidor/combotests/pick_grids.h"
@@ -102,7 +103,8 @@ const char* extraPrompt(EntryVariant v) { return v == EntryVariant::euro ? "Les 
 }  // namespace
 
 GridHooks realGridHooks() {
-  return {[](PickerRecords& p) { gridScreen(p); }, [](PickerRecords& p) { return pickFromGrid(p); }};
+  return {[](PickerRecords& p) { gridScreen(p); }, [](PickerRecords& p) { return pickFromGrid(p); },
+          [] { return runDateDialog(makeDateDialog(newDrawDateTitle), dialogFirstYear, dialogLastYear()); }};
 }
 
 EntryVariant entryVariant(const GameParams& g) {
@@ -177,65 +179,133 @@ std::string dialogDate(const std::string& dayText, const std::string& monthText,
 
 int firstModifiableDraw(const GameParams& g) { return g.isEuro2004 == 1 ? euroMergeOffset + 1 : 1; }
 
+SecondDrawGrid secondDrawGrid(int k, const std::string& day) {
+  if (!isSecondDrawDay(day)) return SecondDrawGrid::optional;
+  if (k >= secondDrawStart) return SecondDrawGrid::required;
+  return k + 1 == secondDrawStart ? SecondDrawGrid::none : SecondDrawGrid::optional;
+}
+
+namespace {
+
+// The second draw a Loto+Superloto file keeps after its count, held just
+// above the last draw that calls for it.
+bool holdsSecondAfterCount(const DrawHistory& h) {
+  const int last = h.drawCount;
+  if (last < 1 || last + 1 > drawCapacity) return false;
+  const DrawRecord& first = h.draw(last);
+  const DrawRecord& second = h.draw(last + 1);
+  if (second.balls[6] != 0 || second.day != first.day || second.date != first.date) return false;
+  for (int j = 1; j <= 5; ++j) {
+    const float b = second.balls[std::size_t(j)];
+    if (b < 1 || b > 49) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void runManualEntry(Numidor& n, const GridHooks& hooks) {
   PickerRecords& p = n.picker;
   DrawHistory& h = n.history;
   while (true) {
     const EntryVariant variant = entryVariant(n.game);
     const Family fam = familyOf(variant);
+    if (n.game.isEuro2004 == 1 && n.saveBaseline.mergeRefused) {
+      msgBox(n, "Mise à jour manuelle",
+             std::string("Saisie impossible : les tirages de ") + euroFileName + " n'ont pas été chargés, car " +
+                 euro2004FileName + " ne contient pas " + std::to_string(euroMergeOffset) +
+                 " tirages. Un tirage saisi ne pourrait pas être sauvegardé.",
+             16);
+      return;
+    }
     const int last = h.drawCount;
+    // A last draw that calls for a second draw: the one kept after the count
+    // joins the history before the new draw, which otherwise would be read
+    // back as that second draw.
+    const bool owedSecond = variant == EntryVariant::superloto && last >= 1 && secondDrawFollows(h, last);
+    if (owedSecond && !holdsSecondAfterCount(h)) {
+      const DrawRecord& d = h.draw(last);
+      msgBox(n, "Mise à jour manuelle",
+             "Saisie impossible : le tirage N°" + nt(static_cast<float>(last)) + " (" + d.day + " " + d.date +
+                 ") attend son second tirage. Corrigez son jour avec \"Modification DATE d'un tirage existant\".",
+             16);
+      return;
+    }
+    const int base = last + (owedSecond ? 1 : 0);  // the draw the new one follows
+    const int k = base + 1;                          // the new draw
     // Room for the draw, and for its second draw in the Loto+Superloto game.
     const int needed = variant == EntryVariant::superloto ? 2 : 1;
-    if (last + needed > drawCapacity) {
+    if (base + needed > drawCapacity) {
       msgBox(n, "Mise à jour manuelle",
              "La base est pleine : elle ne peut pas contenir plus de 5000 tirages.", 0);
       return;
     }
-    const NextDraw next = nextDraw(last >= 1 ? h.draw(last).day : "", last >= 1 ? h.draw(last).date : "", variant);
-    DrawRecord& record = h.draw(last + 1);
-    if (next.dayKnown) record.day = next.day;
-    record.date = next.date;
+    const NextDraw next = nextDraw(base >= 1 ? h.draw(base).day : "", base >= 1 ? h.draw(base).date : "", variant);
+    DrawRecord record;
+    bool screenShown = false;
+    if (next.dayKnown) {
+      record.day = next.day;
+      record.date = next.date;
+    } else {
+      // Off the schedule (a special draw, a day set by hand, no draw yet):
+      // the user gives the new draw's weekday and date.
+      hooks.screen(p);
+      screenShown = true;
+      const std::optional<DateAnswer> answer = hooks.askDate();
+      if (!answer) return;
+      record.day = answer->weekday;
+      record.date = dialogDate(answer->day, answer->month, answer->year, variant == EntryVariant::euro);
+    }
     const std::string dayDate = record.day + " " + record.date + "  N°";
     const std::string tail = " cochez les 5 numéros et validez";
     const char* lead = variant == EntryVariant::superloto ? " Saisie du 1er tirage du " : " Saisie du  tirage du ";
-    const std::string prompt = lead + dayDate + nt(static_cast<float>(last + 1)) + tail;
+    const std::string prompt = lead + dayDate + nt(static_cast<float>(k)) + tail;
 
     // The five numbers; another count starts the whole entry again.
     Pick numbers;
     while (true) {
-      hooks.screen(p);
+      if (!screenShown) hooks.screen(p);
+      screenShown = false;
       numbers = pickNumbers(p, hooks, fam.numberCells, prompt, 20, p.pickMask);
       if (numbers.count == 0) return;
       if (numbers.count == 5) break;
     }
     // Counted now; the extras are filled in when accepted.
-    record.balls = {};
     setBalls(record, 1, ticked(p.pickedNumbers, fam.numberCells));
-    h.drawCount = last + 1;
+    h.draw(k) = record;
+    h.drawCount = k;
+    DrawRecord& entered = h.draw(k);
 
     while (true) {
       const int count = pickExtras(p, hooks, fam.extraCells, extraPrompt(variant));
       if (count == fam.extrasWanted) {
-        setBalls(record, 6, ticked(p.pickedExtras, fam.extraCells));
+        setBalls(entered, 6, ticked(p.pickedExtras, fam.extraCells));
         break;
       }
       if (count == 0 && variant == EntryVariant::euro) return;
     }
 
-    if (variant == EntryVariant::superloto) {
-      const std::string secondPrompt =
-          " Saisie du 2eme tirage du " + dayDate + nt(static_cast<float>(last + 2)) + tail;
+    const SecondDrawGrid grid =
+        variant == EntryVariant::superloto ? secondDrawGrid(k, entered.day) : SecondDrawGrid::none;
+    if (grid != SecondDrawGrid::none) {
+      const std::string secondPrompt = " Saisie du 2eme tirage du " + dayDate + nt(static_cast<float>(k + 1)) + tail;
+      bool none = false;
       while (true) {
         const Pick second = pickNumbers(p, hooks, 49, secondPrompt, 20, p.pickMaskSecond);
-        if (second.count == 0) return;  // a draw without a second draw
         if (second.count == 5) break;
+        // Nothing ticked: a draw without a second draw, where the file allows it.
+        if (second.count == 0 && grid == SecondDrawGrid::optional) {
+          none = true;
+          break;
+        }
       }
-      DrawRecord& secondRecord = h.draw(last + 2);
-      secondRecord.day = record.day;
-      secondRecord.date = record.date;
-      secondRecord.balls = {};
+      if (none) return;
+      DrawRecord secondRecord;
+      secondRecord.day = entered.day;
+      secondRecord.date = entered.date;
       setBalls(secondRecord, 1, ticked(p.pickedNumbers, 49));
-      h.drawCount = last + 2;
+      h.draw(k + 1) = secondRecord;
+      h.drawCount = k + 1;
     }
 
     pause(n, variant == EntryVariant::loto ? 1.0f : variant == EntryVariant::superloto ? 2.0f : 0.0f);
@@ -325,9 +395,9 @@ int dialogLastYear() {
   return std::max(2020, static_cast<int>(today.year()));
 }
 
-DateDialog makeDateDialog() {
+DateDialog makeDateDialog(const std::string& title) {
   DateDialog d;
-  d.dialog = kit::aKNewDialog("Modification Date tirage", 250, 350);
+  d.dialog = kit::aKNewDialog(title, 250, 350);
   d.weekday = kit::aKAddDropDown(d.dialog, "Choisir le jour", "DIMANCHE,LUNDI,MARDI,MERCREDI,JEUDI,VENDREDI,SAMEDI",
                                  10, 10);
   kit::aKAddLabel(d.dialog, "Jour", 10, 80);
@@ -339,6 +409,7 @@ DateDialog makeDateDialog() {
   d.validate = kit::aKAddButton(d.dialog, "Valider", 10, 275);
   d.clear = kit::aKAddButton(d.dialog, "Effacer", 85, 275);
   d.leave = kit::aKAddButton(d.dialog, "Sortir", 160, 275);
+  kit::aKSetEnabled(kit::kButton, d.validate, false);
   return d;
 }
 
@@ -357,6 +428,12 @@ std::optional<DateAnswer> runDateDialog(const DateDialog& d, int firstYear, int 
     clampNumberBox(d.dialog, d.day, 1, 31, "1", "1");
     clampNumberBox(d.dialog, d.month, 1, 12, "1", "1");
     clampNumberBox(d.dialog, d.year, static_cast<float>(firstYear), static_cast<float>(lastYear), "2017", "2017");
+    // The list's prompt is no weekday: "Valider" waits for a chosen one.
+    const bool chosen = isFrenchWeekday(kit::aKGetValue(kit::kDropDown, d.weekday));
+    if (chosen != kit::aKIsEnabled(kit::kButton, d.validate)) {
+      kit::aKSetEnabled(kit::kButton, d.validate, chosen);
+      kit::aKDrawObject(d.dialog, kit::kButton, d.validate);
+    }
   });
   if (end != DialogEnd::validated) return std::nullopt;
   return DateAnswer{kit::aKGetValue(kit::kDropDown, d.weekday), kit::aKGetValue(kit::kNumberBox, d.day),

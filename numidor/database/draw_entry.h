@@ -22,9 +22,18 @@ void manualEntry(Numidor& n);        // 108 "Mise à jour manuelle"
 void drawModification(Numidor& n);   // 109 "Modification d'un tirage existant"
 void dateModification(Numidor& n);   // 110 "Modification DATE d'un tirage existant"
 
+// What the date dialog gives on "Valider".
+struct DateAnswer {
+  std::string weekday;  // the text the list shows
+  std::string day, month, year;  // the texts of the boxes
+};
+
 struct GridHooks {
   std::function<void(PickerRecords&)> screen;            // the grid screen
   std::function<std::uint64_t(PickerRecords&)> pick;     // one modal pick
+  // The weekday and date of a new draw asked in the date dialog (nothing
+  // when it is left), for an entry whose last weekday is off the schedule.
+  std::function<std::optional<DateAnswer>()> askDate;
 };
 GridHooks realGridHooks();
 
@@ -60,19 +69,25 @@ std::string dialogDate(const std::string& dayText, const std::string& monthText,
 // "tirageseuro2004.csv" are never saved, so the merged game protects them.
 int firstModifiableDraw(const GameParams& g);
 
-// The date dialog's objects.
+// The second-draw grid after a Loto+Superloto first draw entered as draw k
+// on `day`, as the draw file can hold it: from draw 1766 on a LUNDI,
+// MERCREDI or SAMEDI draw must have one (the grid comes back until it is
+// ticked); at draw 1765 such a draw cannot have one (draw 1766 would be read
+// as a first draw); elsewhere it may have one (kept as a plain record with
+// chance number 0).
+enum class SecondDrawGrid { none, optional, required };
+SecondDrawGrid secondDrawGrid(int k, const std::string& day);
+
+// The date dialog's objects. "Valider" is disabled until a weekday is chosen.
 struct DateDialog {
   int dialog = 0;
   int weekday = 0;  // drop-down list
   int day = 0, month = 0, year = 0;  // number boxes
   int validate = 0, clear = 0, leave = 0;
 };
-DateDialog makeDateDialog();
-
-struct DateAnswer {
-  std::string weekday;  // the text the list shows
-  std::string day, month, year;  // the texts of the boxes
-};
+inline constexpr const char* dateDialogTitle = "Modification Date tirage";
+inline constexpr const char* newDrawDateTitle = "Date du nouveau tirage";
+DateDialog makeDateDialog(const std::string& title = dateDialogTitle);
 
 // Accepted years of the dialog: from the first Loto year to the current year.
 inline constexpr int dialogFirstYear = 1976;

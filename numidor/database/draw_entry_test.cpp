@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include "common/num_text.h"
 #include "common/synthetic_draws.h"
@@ -98,10 +100,21 @@ class Entry : public ::testing::Test {
       picks.pop_front();
       return m;
     };
+    hooks.askDate = [this]() -> std::optional<DateAnswer> {
+      ++datesAsked;
+      if (dates.empty()) {
+        ADD_FAILURE() << "no date left";
+        return std::nullopt;
+      }
+      const std::optional<DateAnswer> d = dates.front();
+      dates.pop_front();
+      return d;
+    };
   }
   void TearDown() override {
     EXPECT_TRUE(picks.empty()) << picks.size() << " picks left";
     EXPECT_TRUE(fake.answers.empty()) << fake.answers.size() << " answers left";
+    EXPECT_TRUE(dates.empty()) << dates.size() << " dates left";
   }
   void load(Game game, DrawFileKind kind, int count) {
     n.game = gameParams(game);
@@ -112,8 +125,10 @@ class Entry : public ::testing::Test {
   Numidor n;
   GridHooks hooks;
   std::deque<std::uint64_t> picks;
+  std::deque<std::optional<DateAnswer>> dates;  // answers of the date dialog
   std::vector<ShownGrid> grids;
   int screens = 0;
+  int datesAsked = 0;
 };
 
 TEST_F(Entry, EuromillionDrawAfterWrongCounts) {
@@ -207,12 +222,157 @@ TEST_F(Entry, SuperlotoFirstAndSecondDrawKeepTheFileRule) {
   EXPECT_TRUE(isSecondDrawDay(first.day));
   EXPECT_TRUE(checkSecondDrawRule(n.history).ok()) << checkSecondDrawRule(n.history).message;
 
-  // Nothing in the second-draw grid ends the entry after the first draw.
+  // From 1766 on, a draw of a second-draw day cannot be saved without its
+  // second draw: nothing ticked brings the grid back.
   grids.clear();
-  picks = {cells({11, 12, 13, 14, 15}), cells({4}), 0};
+  picks = {cells({11, 12, 13, 14, 15}), cells({4}), 0, cells({21, 22, 23, 24, 25})};
+  fake.answers = {"7"};
   runManualEntry(n, hooks);
-  EXPECT_EQ(n.history.drawCount, n0 + 3);
+  ASSERT_EQ(n.history.drawCount, n0 + 4);
   EXPECT_EQ(n.history.ball(6, n0 + 3), 4);
+  EXPECT_EQ(n.history.ball(1, n0 + 4), 21);
+  EXPECT_EQ(grids[3].prompt, grids[2].prompt);
+}
+
+// Whether a history reads back the same once saved: what the save takes.
+bool saveable(const DrawHistory& h) {
+  const std::string bytes = formatDrawFile(h, DrawFileKind::superloto, 1, h.drawCount);
+  return checkReadsBack(bytes, h, DrawFileKind::superloto, 1, h.drawCount, superlotoFileName).ok();
+}
+
+TEST_F(Entry, SuperlotoSecondDrawGridIsOfferedExactlyWhereTheSaveTakesIt) {
+  struct Case {
+    int k;  // index of the new first draw
+    const char* day;
+    SecondDrawGrid grid;
+  };
+  const Case cases[] = {
+      {1764, "LUNDI", SecondDrawGrid::optional}, {1765, "LUNDI", SecondDrawGrid::none},
+      {1765, "VENDREDI", SecondDrawGrid::optional}, {1766, "SAMEDI", SecondDrawGrid::required},
+      {1766, "VENDREDI", SecondDrawGrid::optional}, {1767, "MERCREDI", SecondDrawGrid::required},
+      {1767, "JEUDI", SecondDrawGrid::optional},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.k << " " << c.day);
+    ASSERT_EQ(secondDrawGrid(c.k, c.day), c.grid);
+    // A history of plain Sunday draws: the entry asks the new draw's day.
+    n.game = gameParams(Game::superloto);
+    n.history = DrawHistory{};
+    for (int i = 1; i < c.k; ++i) {
+      DrawRecord d;
+      d.day = "DIMANCHE";
+      d.date = "01/03/2020";
+      d.balls = {0, 1, 2, 3, 4, 5, 6, 0};
+      ASSERT_TRUE(appendDraw(n.history, d).ok());
+    }
+    const DrawHistory before = n.history;
+
+    // Without a second draw: nothing ticked where the grid is shown.
+    grids.clear();
+    dates = {DateAnswer{c.day, "2", "3", "2020"}};
+    picks = {cells({1, 2, 3, 4, 5}), cells({9})};
+    if (c.grid == SecondDrawGrid::optional) picks.push_back(0);
+    if (c.grid == SecondDrawGrid::required) picks.insert(picks.end(), {0, cells({6, 7, 8, 9, 10})});
+    if (c.grid == SecondDrawGrid::none) fake.answers = {"7"};
+    if (c.grid == SecondDrawGrid::required) fake.answers = {"7"};
+    runManualEntry(n, hooks);
+    EXPECT_EQ(grids.size(), 2u + (c.grid == SecondDrawGrid::optional ? 1 : 0) +
+                                (c.grid == SecondDrawGrid::required ? 2 : 0));
+    EXPECT_EQ(n.history.draw(c.k).day, c.day);
+    EXPECT_EQ(n.history.draw(c.k).date, "02/03/2020");
+    EXPECT_EQ(n.history.drawCount, c.k + (c.grid == SecondDrawGrid::required ? 1 : 0));
+    EXPECT_TRUE(saveable(n.history)) << "what the entry made";
+
+    // The two shapes the entry may or may not make, as the save sees them.
+    DrawHistory without = before;
+    ASSERT_TRUE(appendDraw(without, n.history.draw(c.k)).ok());
+    DrawHistory with = without;
+    DrawRecord second = n.history.draw(c.k);
+    second.balls = {0, 6, 7, 8, 9, 10, 0, 0};
+    ASSERT_TRUE(appendDraw(with, second).ok());
+    EXPECT_EQ(saveable(with), c.grid != SecondDrawGrid::none);
+    EXPECT_EQ(saveable(without), c.grid != SecondDrawGrid::required);
+  }
+}
+
+TEST_F(Entry, AnOffScheduleWeekdayAsksTheNewDrawsDayAndDate) {
+  struct Case {
+    Game game;
+    DrawFileKind kind;
+    const char* lastDay;
+    const char* date;  // of the new draw
+  };
+  const Case cases[] = {
+      {Game::loto, DrawFileKind::loto, "JEUDI", "14/03/2024"},
+      {Game::loto, DrawFileKind::loto, "Choisir le jour", "14/03/2024"},
+      {Game::euro, DrawFileKind::euro, "JEUDI", "14/03/24"},
+      {Game::euro, DrawFileKind::euro, "LUNDI", "14/03/24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << gameName(c.game) << " after " << c.lastDay);
+    load(c.game, c.kind, 30);
+    n.history.draw(30).day = c.lastDay;
+    // "Sortir": nothing changes and no grid is shown.
+    const DrawHistory before = n.history;
+    grids.clear();
+    dates = {std::nullopt};
+    runManualEntry(n, hooks);
+    EXPECT_EQ(n.history.drawCount, 30);
+    EXPECT_EQ(n.history.draws, before.draws);
+    EXPECT_TRUE(grids.empty());
+
+    dates = {DateAnswer{"JEUDI", "14", "3", "2024"}};
+    picks = {cells({1, 2, 3, 4, 5}), c.game == Game::euro ? cells({1, 2}) : cells({3})};
+    fake.answers = {"7"};
+    runManualEntry(n, hooks);
+    ASSERT_EQ(n.history.drawCount, 31);
+    EXPECT_EQ(n.history.draw(31).day, "JEUDI");
+    EXPECT_EQ(n.history.draw(31).date, c.date);
+    EXPECT_NE(grids[0].prompt.find("JEUDI " + std::string(c.date) + "  N° 31"), std::string::npos)
+        << grids[0].prompt;
+    const std::string bytes = formatDrawFile(n.history, c.kind, 1, 31);
+    EXPECT_TRUE(checkReadsBack(bytes, n.history, c.kind, 1, 31, "f").ok());
+  }
+  EXPECT_EQ(datesAsked, 8);
+}
+
+TEST_F(Entry, TheSecondDrawKeptAfterTheCountComesBeforeTheNewDraw) {
+  load(Game::superloto, DrawFileKind::superloto, 1800);
+  // As loaded from a file whose count ends on a first draw: its second draw
+  // sits just above the count.
+  n.history.drawCount -= 1;
+  const int n0 = n.history.drawCount;
+  ASSERT_TRUE(secondDrawFollows(n.history, n0));
+  const DrawRecord kept = n.history.draw(n0 + 1);
+  picks = {cells({1, 2, 3, 4, 5}), cells({3}), cells({6, 7, 8, 9, 10})};
+  fake.answers = {"7"};
+  runManualEntry(n, hooks);
+  ASSERT_EQ(n.history.drawCount, n0 + 3);
+  EXPECT_EQ(n.history.draw(n0 + 1), kept);
+  EXPECT_EQ(n.history.ball(1, n0 + 2), 1);
+  EXPECT_NE(grids[0].prompt.find("N°" + numText(float(n0 + 2))), std::string::npos) << grids[0].prompt;
+  EXPECT_TRUE(saveable(n.history));
+
+  // Nothing ticked: the history stays as it was, second draw uncounted.
+  load(Game::superloto, DrawFileKind::superloto, 1800);
+  n.history.drawCount -= 1;
+  const DrawHistory before = n.history;
+  picks = {0};
+  runManualEntry(n, hooks);
+  EXPECT_EQ(n.history.drawCount, before.drawCount);
+  EXPECT_EQ(n.history.draws, before.draws);
+}
+
+TEST_F(Entry, NoEntryInTheMergedGameWhileItsMergeIsRefused) {
+  load(Game::euro2004, DrawFileKind::euro, 377);
+  n.saveBaseline.mergeRefused = true;
+  fake.answers = {"1"};
+  runManualEntry(n, hooks);
+  EXPECT_EQ(n.history.drawCount, 377);
+  ASSERT_EQ(fake.calls.size(), 1u);
+  EXPECT_EQ(fake.calls[0].style, 16);
+  EXPECT_NE(fake.calls[0].text.find("378"), std::string::npos);
+  EXPECT_TRUE(grids.empty());
 }
 
 TEST_F(Entry, AFullHistoryTakesNoMoreDraws) {
@@ -300,6 +460,25 @@ class DateDialogTest : public ::testing::Test {
     gfx::postMouseEvent({x, y, 1});
     gfx::postMouseEvent({x, y, 0});
   }
+  // Opens the list and clicks on its item `index` (from 0): the list opens
+  // under its box, one row of 18 pixels an item.
+  static void chooseItem(const kit::Rect& list, int index) {
+    click(list);
+    const int y = list.y2 + 2 + index * 18 + 9;
+    click({list.x1 + 5, y, list.x1 + 5, y});
+  }
+  // Runs the dialog while "Sortir" is clicked a while later: what was queued
+  // before is done first.
+  static std::optional<DateAnswer> runUntilLeft(const DateDialog& d) {
+    const kit::Rect leave = kit::aKObjectRect(kit::kButton, d.leave);
+    std::thread later([leave] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      click(leave);
+    });
+    std::optional<DateAnswer> a = runDateDialog(d, dialogFirstYear, 2030);
+    later.join();
+    return a;
+  }
   // A click on a box makes the next key replace its text.
   static void typeInto(const kit::Rect& r, const std::string& text) {
     click(r);
@@ -316,14 +495,15 @@ TEST_F(DateDialogTest, ValuesOutOfRangeAreCorrectedBeforeValidation) {
     DateAnswer expected;
   };
   const Case cases[] = {
-      {"45", "0", "2099", {"Choisir le jour", "1", "1", "2017"}},
-      {"31", "12", "1990", {"Choisir le jour", "31", "12", "1990"}},
-      {"7", "13", "1975", {"Choisir le jour", "7", "1", "2017"}},
+      {"45", "0", "2099", {"MARDI", "1", "1", "2017"}},
+      {"31", "12", "1990", {"SAMEDI", "31", "12", "1990"}},
+      {"7", "13", "1975", {"DIMANCHE", "7", "1", "2017"}},
   };
   for (const Case& c : cases) {
     kit::aKReset();
     const DateDialog d = makeDateDialog();
     // The texts as typed before the pass that sees "Valider".
+    kit::aKSetValue(kit::kDropDown, d.weekday, c.expected.weekday);
     kit::aKSetValue(kit::kNumberBox, d.day, c.day);
     kit::aKSetValue(kit::kNumberBox, d.month, c.month);
     kit::aKSetValue(kit::kNumberBox, d.year, c.year);
@@ -337,17 +517,37 @@ TEST_F(DateDialogTest, ValuesOutOfRangeAreCorrectedBeforeValidation) {
   }
 }
 
+TEST_F(DateDialogTest, ValidateWaitsForAWeekday) {
+  DateDialog d = makeDateDialog();
+  EXPECT_FALSE(kit::aKIsEnabled(kit::kButton, d.validate));
+  // "Valider" with no weekday chosen is not taken: the dialog goes on until
+  // "Sortir".
+  click(kit::aKObjectRect(kit::kButton, d.validate));
+  EXPECT_FALSE(runUntilLeft(d).has_value());
+
+  // SAMEDI, the 7th item, chosen from the list, then "Valider".
+  kit::aKReset();
+  d = makeDateDialog();
+  chooseItem(kit::aKObjectRect(kit::kDropDown, d.weekday), 6);
+  click(kit::aKObjectRect(kit::kButton, d.validate));
+  const std::optional<DateAnswer> a = runDateDialog(d, dialogFirstYear, 2030);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->weekday, "SAMEDI");
+  EXPECT_TRUE(kit::aKIsEnabled(kit::kButton, d.validate));
+}
+
 TEST_F(DateDialogTest, ClearPutsTheDefaultsBackAndLeaveEndsWithNothing) {
   DateDialog d = makeDateDialog();
   kit::aKSetValue(kit::kDropDown, d.weekday, "JEUDI");
   typeInto(kit::aKObjectRect(kit::kNumberBox, d.day), "9");
+  // Cleared, the weekday is gone again: "Valider" is not taken.
   click(kit::aKObjectRect(kit::kButton, d.clear));
   click(kit::aKObjectRect(kit::kButton, d.validate));
-  std::optional<DateAnswer> a = runDateDialog(d, dialogFirstYear, 2030);
-  ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(a->weekday, "Choisir le jour");
-  EXPECT_EQ(a->day, "1");
-  EXPECT_EQ(a->year, "2017");
+  EXPECT_FALSE(runUntilLeft(d).has_value());
+  EXPECT_EQ(kit::aKGetValue(kit::kDropDown, d.weekday), "Choisir le jour");
+  EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.day), "1");
+  EXPECT_EQ(kit::aKGetValue(kit::kNumberBox, d.year), "2017");
+  EXPECT_FALSE(kit::aKIsEnabled(kit::kButton, d.validate));
 
   kit::aKReset();
   d = makeDateDialog();
@@ -364,13 +564,16 @@ TEST_F(DateDialogTest, SectionWritesTheWeekdayAndDateOfTheDraw) {
   n.game = gameParams(Game::euro);
   n.history = syntheticHistory(DrawFileKind::euro, 30, 3);
   // The section makes the same dialog on the same screen: learn where it lies.
-  const kit::Rect validate = kit::aKObjectRect(kit::kButton, makeDateDialog().validate);
+  const DateDialog shape = makeDateDialog();
+  const kit::Rect validate = kit::aKObjectRect(kit::kButton, shape.validate);
+  const kit::Rect list = kit::aKObjectRect(kit::kDropDown, shape.weekday);
   kit::aKReset();
+  chooseItem(list, 2);  // MARDI
   click(validate);
   fake.answers = {"31", "5", "7"};  // 31 is no draw: asked again
   dateModification(n);
   EXPECT_EQ(n.history.draw(5).date, "01/01/17");
-  EXPECT_EQ(n.history.draw(5).day, "Choisir le jour");
+  EXPECT_EQ(n.history.draw(5).day, "MARDI");
   ASSERT_EQ(fake.calls.size(), 3u);
   EXPECT_EQ(fake.calls[0].title, "Tirage à modifier" + std::string(62, ' '));
   EXPECT_EQ(fake.calls[0].text, "Numéros de tirage à modifier" + std::string(26, ' '));

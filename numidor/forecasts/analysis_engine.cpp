@@ -8,6 +8,7 @@
 #include "numidor/forecasts/forecast_frame.h"
 #include "numidor/forecasts/forecast_freq.h"
 #include "numidor/forecasts/response_curve.h"
+#include "numidor/widgets/pie.h"
 
 namespace numidor::forecasts {
 
@@ -145,7 +146,7 @@ void analysisEngine(Numidor& n) {
   gfx::clear(gfx::rgb(0, 0, 0));
   const float expected = 5.0f / n.game.numberMax * s.calcSelection;
   const EngineTables t = analyseForecasts(s, toInt(s.rangeStart), toInt(s.rangeEnd), expected);
-  n.htmlText = engineReport(t, s, pieProgress());
+  n.htmlText = engineReport(t, s, progressPie());
   pause(n, 1);
   htmlBox(n, reportWidth, reportHeight, "Comparaison pronostics + M.A.P.        ", n.htmlText);
   n.htmlText.clear();

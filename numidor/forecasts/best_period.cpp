@@ -8,6 +8,7 @@
 #include "numidor/core/report.h"
 #include "numidor/core/settings_dialog.h"
 #include "numidor/forecasts/forecast_settings.h"
+#include "numidor/widgets/pie.h"
 #include "platform/kit/kit.h"
 
 namespace numidor::forecasts {
@@ -56,10 +57,15 @@ std::vector<PeriodRow> periodTable(const DrawHistory& history, const GameParams&
                                    const BackTestInput& input, ForecastState& state,
                                    const std::function<void(float piePercent)>& progress) {
   std::vector<PeriodRow> rows;
+  // The tables of the interval are built once for all the back-tests.
+  const PreparedBackTest prepared = prepareBackTest(history, game, fc, input);
   BackTestInput in = input;
   for (int p = firstSearchPeriod; p <= lastSearchPeriod; ++p) {
     in.period = p;
-    const BackTestRun run = backTest(history, game, fc, in, state, false, progress);
+    // Every back-test clears and refills the slot, so the last one alone
+    // decides what it holds: only that one writes it.
+    ForecastState* slot = p == lastSearchPeriod ? &state : nullptr;
+    const BackTestRun run = backTestWith(history, game, fc, in, prepared, slot, false, progress);
     rows.push_back(periodRow(run.tally, game, p, in.rangeStart, in.rangeEnd));
   }
   return rows;
@@ -131,7 +137,7 @@ void bestPeriodSearch(Numidor& n) {
     s.expectation = e.expectation;
     s.expectationAll = e.expectationAll;
 
-    const std::vector<PeriodRow> rows = periodTable(n.history, n.game, *fc, in, s, pieProgress());
+    const std::vector<PeriodRow> rows = periodTable(n.history, n.game, *fc, in, s, progressPie());
     s.calcPeriod = static_cast<float>(lastSearchPeriod + 1);
     n.htmlText = bestPeriodReport(*fc, rows, in.rangeStart, in.rangeEnd, in.selection);
     pause(n, 1);

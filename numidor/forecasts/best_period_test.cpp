@@ -8,6 +8,7 @@
 #include "numidor/core/fake_prompt_kit.h"
 #include "numidor/forecasts/forecast_gaps.h"
 #include "numidor/forecasts/forecast_rules_test_support.h"
+#include "numidor/forecasts/period_search_reference.h"
 #include "numidor/stats/stats_test_support.h"
 #include "platform/kit/kit.h"
 
@@ -92,6 +93,46 @@ TEST(BestPeriod, EveryPeriodIsBackTestedAndTabled) {
             std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 20), "<TR><br><br></TABLE>");
 }
+
+// On the delivered draw files of each game, the search gives the pages and
+// leaves the slot that 66 plain back-tests give: over the whole interval the
+// dialog allows, and over a shorter one with an odd selection and three
+// extras (forecast 4's odd extra rule).
+class DeliveredHistory : public ::testing::TestWithParam<Game> {};
+
+TEST_P(DeliveredHistory, PeriodPagesAndSlotMatchThePlainBackTests) {
+  DrawHistory h;
+  ASSERT_TRUE(loadGameDraws(NUMIDOR_SOURCE_DIR "/data", GetParam(), h).ok());
+  const GameParams g = gameParams(GetParam());
+  const int last = h.drawCount;
+  const BackTestInput inputs[] = {{71, last, 45, 10, g.isEuro == 1 ? 2 : 1}, {last - 400, last - 100, 12, 7, 3}};
+  for (int k = 1; k <= 5; ++k) {
+    for (const BackTestInput& in : inputs) {
+      const ForecastSpec fc = *forecastSpec(k, in);
+      ForecastState fast, plain;
+      for (ForecastState* s : {&fast, &plain}) {
+        s->setHistory(k, 3, "old", 1);  // before the interval: cleared
+        s->setHistory(k, last, "old", 1);
+      }
+      const std::vector<PeriodRow> rows = periodTable(h, g, fc, in, fast);
+      const std::vector<PeriodRow> want = reference::plainPeriodTable(h, g, fc, in, plain);
+      const std::string what = std::string(gameName(GetParam())) + " forecast " + std::to_string(k) + " from " +
+                               std::to_string(in.rangeStart);
+      EXPECT_TRUE(bestPeriodReport(fc, rows, in.rangeStart, in.rangeEnd, in.selection) ==
+                  bestPeriodReport(fc, want, in.rangeStart, in.rangeEnd, in.selection))
+          << what;
+      EXPECT_EQ(fast.fcHistoryText[static_cast<std::size_t>(k)], plain.fcHistoryText[static_cast<std::size_t>(k)])
+          << what;
+      EXPECT_EQ(fast.fcHistoryHits[static_cast<std::size_t>(k)], plain.fcHistoryHits[static_cast<std::size_t>(k)])
+          << what;
+      EXPECT_EQ(fast.fcSuccess[static_cast<std::size_t>(k)], plain.fcSuccess[static_cast<std::size_t>(k)]) << what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, DeliveredHistory,
+                         ::testing::Values(Game::loto, Game::superloto, Game::euro, Game::euro2004),
+                         [](const ::testing::TestParamInfo<Game>& info) { return std::string(gameName(info.param)); });
 
 class BestPeriodSection : public ::testing::Test {
  protected:

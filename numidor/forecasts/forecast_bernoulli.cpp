@@ -9,6 +9,7 @@
 #include "numidor/forecasts/forecast_frame.h"
 #include "numidor/forecasts/forecast_freq.h"
 #include "numidor/stats/stats_common.h"
+#include "numidor/widgets/pie.h"
 
 namespace numidor::forecasts {
 
@@ -139,7 +140,7 @@ void forecastBernoulli(Numidor& n) {
             rangeEnd = toInt(s.rangeEnd);
   const float expectation = expectationOf(n, selection, toInt(s.calcExtraCount));
   const BernoulliRun run =
-      bernoulliBackTest(n.history, n.game, rangeStart, rangeEnd, selection, successes, s, pieProgress());
+      bernoulliBackTest(n.history, n.game, rangeStart, rangeEnd, selection, successes, s, progressPie());
   n.htmlText = bernoulliReport(run, successes, rangeStart, rangeEnd, expectation);
   pause(n, 1);
   htmlBox(n, reportWidth, reportHeight, "Pronostic Bernoulli", n.htmlText);

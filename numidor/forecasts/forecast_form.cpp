@@ -1,5 +1,10 @@
 #include "numidor/forecasts/forecast_form.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "numidor/forecasts/interval_tables.h"
+
 namespace numidor::forecasts {
 
 std::vector<int> rankMostOutings(const std::vector<int>& outings) {
@@ -30,6 +35,38 @@ RulePicks formNumbersRule(const DrawHistory& h, const GameParams& g, int refDraw
           firstPlaces(rankMostOutings(w.extras), extraSelection)};
 }
 
+namespace {
+
+// Forecast 3 prepared for an interval: the window's outings from the
+// interval's tables, ranked by counting, places without a value in form at
+// 0 up to the selection.
+PreparedRule preparedFormRule(const DrawHistory& h, const GameParams& g, const BackTestInput& in) {
+  struct Work {
+    Work(const DrawHistory& h, const GameParams& g, const BackTestInput& in)
+        : tables(h, g, in.rangeStart, lastPassOf(h, in)),
+          numbers(static_cast<std::size_t>(tables.numberMax()) + 1),
+          extras(static_cast<std::size_t>(tables.extraMax()) + 1),
+          places(std::clamp(in.selection, 0, tables.numberMax())),
+          extraPlaces(std::clamp(in.extraCount, 0, tables.extraMax())) {}
+    IntervalTables tables;
+    std::vector<int> numbers, extras;
+    int places, extraPlaces;
+    CountRanking ranking;
+  };
+  auto work = std::make_shared<Work>(h, g, in);
+  return [work](int refDraw, int period, ForecastPicks& out) {
+    Work& w = *work;
+    const auto any = [](int) { return true; };
+    w.tables.windowOutings(refDraw, period, w.numbers, w.extras);
+    w.ranking.rank(w.numbers, RankOrder::mostFirst, any, w.places, out.main);
+    out.main.resize(static_cast<std::size_t>(w.places), 0);
+    w.ranking.rank(w.extras, RankOrder::mostFirst, any, w.extraPlaces, out.extra);
+    out.extra.resize(static_cast<std::size_t>(w.extraPlaces), 0);
+  };
+}
+
+}  // namespace
+
 ForecastSpec formNumbersSpec() {
   ForecastSpec s;
   s.slot = 3;
@@ -44,6 +81,7 @@ ForecastSpec formNumbersSpec() {
     const WindowOutings w = windowOutings(h, g, refDraw, period);
     return ForecastPicks{rankMostOutings(w.numbers), rankMostOutings(w.extras)};
   };
+  s.prepare = preparedFormRule;
   return s;
 }
 

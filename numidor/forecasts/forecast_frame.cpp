@@ -1,7 +1,6 @@
 #include "numidor/forecasts/forecast_frame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "common/num_text.h"
@@ -47,21 +46,53 @@ std::string hitsText(const GameParams& game, const combotests::DrawHits& hits) {
          (combotests::isEuroGame(game) ? "E" : "N°C");
 }
 
+int lastPassOf(const DrawHistory& history, const BackTestInput& in) {
+  return std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
+}
+
+PreparedRule prepareRule(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                         const BackTestInput& in) {
+  if (fc.prepare) return fc.prepare(history, game, in);
+  return [&history, &game, rule = fc.rule, in](int refDraw, int period, ForecastPicks& out) {
+    out = rule(history, game, refDraw, period);
+    cut(out.main, in.selection);
+    cut(out.extra, in.extraCount);
+  };
+}
+
 BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                      const BackTestInput& in, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress) {
+  return backTestWith(history, game, fc, in, prepareBackTest(history, game, fc, in), &state, keepPicks, progress);
+}
+
+PreparedBackTest prepareBackTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                                 const BackTestInput& in) {
+  PreparedBackTest p{prepareRule(history, game, fc, in), std::max(0, in.rangeStart) + 1, {}};
+  const int lastScored = std::min(lastPassOf(history, in) + 1, in.rangeEnd);
+  for (int t = p.firstScored; t <= lastScored; ++t) p.scored.push_back(combotests::drawBalls(history, game, t));
+  return p;
+}
+
+BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                         const BackTestInput& in, const PreparedBackTest& prepared, ForecastState* state,
+                         bool keepPicks, const std::function<void(float piePercent)>& progress) {
   const int k = fc.slot;
-  auto& texts = state.fcHistoryText.at(static_cast<std::size_t>(k));
-  for (int d = 1; d <= history.drawCount && d < static_cast<int>(texts.size()); ++d) texts[static_cast<std::size_t>(d)].clear();
-  state.fcSuccess.at(static_cast<std::size_t>(k)) = 0;
+  if (state) {
+    auto& texts = state->fcHistoryText.at(static_cast<std::size_t>(k));
+    for (int d = 1; d <= history.drawCount && d < static_cast<int>(texts.size()); ++d) {
+      texts[static_cast<std::size_t>(d)].clear();
+    }
+    state->fcSuccess.at(static_cast<std::size_t>(k)) = 0;
+  }
 
   BackTestRun run;
-  const SelectionRule rule = fc.prepare ? fc.prepare(history, game) : fc.rule;
   // The draw table ends at its capacity; passes past it have nothing to read.
-  const int lastPass = std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
+  const int lastPass = lastPassOf(history, in);
   const int stepPart = (in.rangeEnd - in.rangeStart) / 100;
   int progressStep = 0;
   float progressFraction = 0;
+  ForecastPicks picks;
   for (int refDraw = std::max(0, in.rangeStart); refDraw <= lastPass; ++refDraw) {
     ++progressStep;
     if (fc.pieAfterStep ? progressStep > stepPart : progressStep == stepPart) {
@@ -70,21 +101,22 @@ BackTestRun backTest(const DrawHistory& history, const GameParams& game, const F
     }
     if (progress) progress(progressFraction * 100.0f + 1.0f);
 
-    ForecastPicks picks = rule(history, game, refDraw, in.period);
+    prepared.rule(refDraw, in.period, picks);
     cut(picks.main, in.selection);
     cut(picks.extra, in.extraCount);
     if (refDraw + 1 <= in.rangeEnd) {
-      const combotests::PlayedCombo combo{picks.main, picks.extra};
-      const combotests::DrawHits hits = combotests::drawHits(history, game, refDraw + 1, combo);
+      const combotests::DrawBalls& next =
+          prepared.scored.at(static_cast<std::size_t>(refDraw + 1 - prepared.firstScored));
+      const combotests::DrawHits hits = combotests::drawHits(next, picks.main, picks.extra);
       combotests::fileHits(run.tally, game, hits);
-      state.setHistory(k, refDraw + 1, hitsText(game, hits), static_cast<float>(hits.numbers));
+      if (state) state->setHistory(k, refDraw + 1, hitsText(game, hits), static_cast<float>(hits.numbers));
     }
-    if (keepPicks) state.fcPicks.at(static_cast<std::size_t>(k)) = picks.main;
-    run.proposal = std::move(picks);
+    if (keepPicks && state) state->fcPicks.at(static_cast<std::size_t>(k)) = picks.main;
+    if (refDraw == lastPass) run.proposal = picks;
   }
   run.winTotal = combotests::winTotal(run.tally);
   run.success = percentOf(run.winTotal, in);
-  state.fcSuccess.at(static_cast<std::size_t>(k)) = run.success;
+  if (state) state->fcSuccess.at(static_cast<std::size_t>(k)) = run.success;
   return run;
 }
 
@@ -140,23 +172,6 @@ void settingsMissing(Numidor& n) {
   msgBox(n, "Réglages pronostics", "Vous devez régler les pronostics", 0);
 }
 
-std::function<void(float)> pieProgress() {
-  // Drawing the pie costs more than a pass: it is drawn when its value
-  // changes, at most once a frame, which the screen shows all the same.
-  struct Last {
-    float percent = -1;
-    std::chrono::steady_clock::time_point at{};
-  };
-  auto last = std::make_shared<Last>();
-  return [last](float percent) {
-    const auto now = std::chrono::steady_clock::now();
-    if (percent == last->percent || now - last->at < std::chrono::milliseconds(16)) return;
-    last->percent = percent;
-    last->at = now;
-    drawProgressPie(550, 300, 100, percent, "ppie");
-  };
-}
-
 void runForecastSection(Numidor& n, const ForecastSpec& fc) {
   if (!gateOpen(n, fc)) {
     settingsMissing(n);
@@ -169,7 +184,7 @@ void runForecastSection(Numidor& n, const ForecastSpec& fc) {
   s.expectation = e.expectation;
   s.expectationAll = e.expectationAll;
 
-  const BackTestRun run = backTest(n.history, n.game, fc, in, s, s.synthesisMode == 1, pieProgress());
+  const BackTestRun run = backTest(n.history, n.game, fc, in, s, s.synthesisMode == 1, progressPie());
   n.htmlText = forecastReport(n.game, fc, in, run, s.expectation, s.expectationAll);
   pause(n, 1);
   htmlBox(n, reportWidth, reportHeight, fc.boxTitle, n.htmlText);
@@ -184,7 +199,7 @@ bool runForecastForCaller(Numidor& n, const ForecastSpec& fc) {
     settingsMissing(n);
     return false;
   }
-  backTest(n.history, n.game, fc, workingInput(s), s, s.synthesisMode == 1, pieProgress());
+  backTest(n.history, n.game, fc, workingInput(s), s, s.synthesisMode == 1, progressPie());
   return true;
 }
 

@@ -8,7 +8,9 @@
 // The menu runs it with runForecastSection (settings gate, expectation,
 // back-test, report, response curve); the comparison and the synthesis with
 // runForecastForCaller (results only); the best-period search once per
-// period through backTest.
+// period through backTestWith, on one preparation of the interval. A rule
+// may come prepared for an interval (tables built once from the history),
+// which the back-tests then read instead of calling the rule pass by pass.
 #pragma once
 
 #include <array>
@@ -37,6 +39,14 @@ struct ForecastPicks {
 using SelectionRule =
     std::function<ForecastPicks(const DrawHistory& history, const GameParams& game, int refDraw, int period)>;
 
+struct BackTestInput;
+
+// A rule prepared for one back-test interval (it may read tables built once
+// for it): fills `out`, reusing its storage, for the pass on refDraw with the
+// picks the selection rule gives, or with as many of their first places as
+// the input's selection sizes keep.
+using PreparedRule = std::function<void(int refDraw, int period, ForecastPicks& out)>;
+
 struct ForecastSpec {
   int slot = 0;                // k: the forecast's result slot
   std::string title;           // report: "<p>" + title + "<br>"
@@ -52,9 +62,10 @@ struct ForecastSpec {
   int breaksBeforeRule = 2;         // "<br> " between the extra picks and the rule line
   bool pieAfterStep = false;        // the pie advances when the step count exceeds the part
   SelectionRule rule;
-  // Optional: makes the rule once per back-test (a rule that prepares tables
-  // from the whole history); used instead of `rule` when set.
-  std::function<SelectionRule(const DrawHistory& history, const GameParams& game)> prepare;
+  // Optional: the rule prepared for an interval, used instead of `rule` by
+  // the back-tests; the best-period search prepares it once for its 66.
+  std::function<PreparedRule(const DrawHistory& history, const GameParams& game, const BackTestInput& input)>
+      prepare;
 };
 
 // The settings one back-test runs with.
@@ -76,6 +87,14 @@ struct BackTestRun {
 // "2N+ 1E" style text of a scored draw's hits ("N°C" in Loto).
 std::string hitsText(const GameParams& game, const combotests::DrawHits& hits);
 
+// The last reference draw a back-test passes on: rangeEnd, or the last one
+// whose next draw the draw table can hold.
+int lastPassOf(const DrawHistory& history, const BackTestInput& input);
+
+// fc.prepare for the input, else fc.rule read pass by pass and cut.
+PreparedRule prepareRule(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                         const BackTestInput& input);
+
 // Runs the passes refDraw = rangeStart..rangeEnd; writes the texts and hits of
 // the scored draws into the forecast's slot (after clearing its texts for draws
 // 1..drawCount), and fcPicks when keepPicks. `progress` receives the pie
@@ -83,6 +102,22 @@ std::string hitsText(const GameParams& game, const combotests::DrawHits& hits);
 BackTestRun backTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                      const BackTestInput& input, ForecastState& state, bool keepPicks,
                      const std::function<void(float piePercent)>& progress = {});
+
+// What the back-tests of one interval read whatever their period: the rule
+// prepared for the interval and the balls of the draws they score.
+struct PreparedBackTest {
+  PreparedRule rule;
+  int firstScored = 0;                         // the draw scored first
+  std::vector<combotests::DrawBalls> scored;  // its balls and those of the next draws
+};
+PreparedBackTest prepareBackTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                                 const BackTestInput& input);
+
+// backTest with the interval's preparation made once (input.period may
+// vary); the slot is written only when `state` is given.
+BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
+                         const BackTestInput& input, const PreparedBackTest& prepared, ForecastState* state,
+                         bool keepPicks, const std::function<void(float piePercent)>& progress = {});
 
 // The report page of a run (the framework's layout with the forecast's texts).
 std::string forecastReport(const GameParams& game, const ForecastSpec& fc, const BackTestInput& input,
@@ -97,9 +132,6 @@ bool gateOpen(const Numidor& n, const ForecastSpec& fc);
 // The gate's message: pause, "Réglages pronostics" / "Vous devez régler les
 // pronostics".
 void settingsMissing(Numidor& n);
-
-// The progress pie of a run at (550, 300), diameter 100, for backTest.
-std::function<void(float piePercent)> pieProgress();
 
 // Menu entry: gate, expectation, back-test with the pie, report, then the
 // response curve when forecastGraph is 1.

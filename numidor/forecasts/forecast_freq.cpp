@@ -10,6 +10,7 @@
 #include "numidor/forecasts/forecast_late.h"
 #include "numidor/forecasts/response_curve.h"
 #include "numidor/stats/stats_common.h"
+#include "numidor/widgets/pie.h"
 
 namespace numidor::forecasts {
 
@@ -159,7 +160,7 @@ void forecastFrequencies(Numidor& n) {
   const int selection = toInt(s.calcSelection), rangeEnd = toInt(s.rangeEnd);
   const float expectation = expectationOf(n, selection, 0);
   const FrequencyRun run =
-      frequencyBackTest(n.history, n.game, toInt(s.rangeStart), rangeEnd, selection, s, pieProgress());
+      frequencyBackTest(n.history, n.game, toInt(s.rangeStart), rangeEnd, selection, s, progressPie());
   n.htmlText = frequencyReport(n.game, run, rangeEnd, expectation);
   pause(n, 1);
   htmlBox(n, reportWidth, reportHeight, "Pronostic 7    ", n.htmlText);

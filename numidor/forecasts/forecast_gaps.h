@@ -32,6 +32,12 @@ const GapShares& expectedGapShares(const GameParams& game, bool extras);
 using BallGaps = std::vector<std::array<int, 8>>;
 BallGaps ballGaps(const DrawHistory& history, const GameParams& game, int lastDraw);
 
+// Whether a gap value seen `count` times in a window of `windowDraws` draws
+// is selected, and its sort key: forecast 1 selects the gap values seen less
+// often than expected, forecast 5 those seen more often; a count of 0 counts
+// as 0.00001.
+bool gapCandidate(float count, float expected, float windowDraws, GapMode mode, float& key);
+
 // The selected gap values in rank order (largest key first, ties to the
 // smaller gap), from the window's count per gap value and its draw count.
 std::vector<int> rankedGapValues(const std::vector<float>& outings, const GapShares& expected, int windowDraws,

@@ -1,7 +1,9 @@
 #include "numidor/forecasts/forecast_late.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "numidor/forecasts/interval_tables.h"
 #include "numidor/stats/stats_common.h"
 
 namespace numidor::forecasts {
@@ -104,6 +106,47 @@ RulePicks lateNumbersRule(const DrawHistory& h, const GameParams& g, int refDraw
   return {lateValues(w.numbers, thresholds.numbers), lateValues(w.extras, thresholds.extras)};
 }
 
+namespace {
+
+// Forecast 2 prepared for an interval: the window's outings from the
+// interval's tables, ranked by counting.
+PreparedRule preparedLateRule(const DrawHistory& h, const GameParams& g, const BackTestInput& in) {
+  struct Work {
+    Work(const DrawHistory& h, const GameParams& g, const BackTestInput& in)
+        : tables(h, g, in.rangeStart, lastPassOf(h, in)),
+          game(g),
+          numbers(static_cast<std::size_t>(tables.numberMax()) + 1),
+          extras(static_cast<std::size_t>(tables.extraMax()) + 1),
+          selection(in.selection),
+          extraSelection(in.extraCount) {}
+    IntervalTables tables;
+    GameParams game;
+    std::vector<int> numbers, extras;
+    int selection, extraSelection;
+    int period = 0;
+    LateThresholds thresholds;
+    CountRanking ranking;
+  };
+  auto work = std::make_shared<Work>(h, g, in);
+  work->thresholds = lateThresholds(g, work->period);
+  return [work](int refDraw, int period, ForecastPicks& out) {
+    Work& w = *work;
+    // The thresholds follow the period of the run.
+    if (period != w.period) {
+      w.period = period;
+      w.thresholds = lateThresholds(w.game, period);
+    }
+    w.tables.windowOutings(refDraw, period, w.numbers, w.extras);
+    const LateThresholds& t = w.thresholds;
+    w.ranking.rank(w.numbers, RankOrder::fewestFirst, [&t](int c) { return static_cast<float>(c) < t.numbers; },
+                   w.selection, out.main);
+    w.ranking.rank(w.extras, RankOrder::fewestFirst, [&t](int c) { return static_cast<float>(c) < t.extras; },
+                   w.extraSelection, out.extra);
+  };
+}
+
+}  // namespace
+
 ForecastSpec lateNumbersSpec() {
   ForecastSpec s;
   s.slot = 2;
@@ -119,6 +162,7 @@ ForecastSpec lateNumbersSpec() {
   s.rule = [](const DrawHistory& h, const GameParams& g, int refDraw, int period) {
     return lateNumbersRule(h, g, refDraw, period, lateThresholds(g, period));
   };
+  s.prepare = preparedLateRule;
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "numidor/forecasts/forecast_freq.h"
 #include "numidor/forecasts/forecast_late.h"
 #include "numidor/stats/stats_common.h"
+#include "numidor/widgets/pie.h"
 
 namespace numidor::forecasts {
 
@@ -300,7 +301,7 @@ void selectionForecast(Numidor& n) {
       return msgBox(n, "le choix seul de CTF est impossible  ", "recommencez   ", 1) != answerOk;
     };
     const SelectionRun run = selectionBackTest(n.history, n.game, rangeStart, rangeEnd, selection, *criteria,
-                                               n.selectionPreferences, s, goOn, pieProgress());
+                                               n.selectionPreferences, s, goOn, progressPie());
     if (run.restart) continue;
     n.htmlText = selectionReport(n.game, run, rangeStart, rangeEnd, expectation);
     pause(n, 1);

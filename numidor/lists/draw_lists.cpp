@@ -7,7 +7,6 @@
 #include "numidor/core/conventions.h"
 #include "numidor/core/report.h"
 #include "numidor/widgets/pie.h"
-#include "platform/gfx/gfx.h"
 
 namespace numidor::lists {
 
@@ -296,10 +295,7 @@ void rankList(Numidor& n) {
 }
 
 void outputTable(Numidor& n) {
-  const bool drawing = gfx::screen() != 0;
-  std::string page = lists::outputTablePage(n.history, n.game, [drawing](float percent) {
-    if (drawing) drawProgressPie(550, 300, 100, percent, "ppie");
-  });
+  std::string page = lists::outputTablePage(n.history, n.game, progressPie());
   showPage(n, 1400, 800, "Tableau des Sorties", std::move(page));
 }
 

@@ -7,23 +7,24 @@
 
 namespace numidor::stats {
 
-int drawWeightOf(const DrawHistory& h, int t) {
-  int weight = 0;
+long long drawWeightOf(const DrawHistory& h, int t) {
+  // Wide enough for five balls of any value a table cell can hold.
+  long long weight = 0;
   for (int j = 1; j <= 5; ++j) weight += toInt(h.ball(j, t));
   return weight;
 }
 
-int weightBucket(int weight) {
+int weightBucket(long long weight) {
   if (weight <= 75) return 1;
   if (weight > 225) return 8;
-  return (weight - 76) / 25 + 2;
+  return static_cast<int>((weight - 76) / 25 + 2);
 }
 
 WeightStudy studyWeights(const DrawHistory& h) {
   WeightStudy s;
   long long sum = 0;
   for (int t = 1; t <= h.drawCount; ++t) {
-    const int w = drawWeightOf(h, t);
+    const long long w = drawWeightOf(h, t);
     // The first draw starts both searches, so the lightest and heaviest are
     // real draws whatever the weights.
     if (t == 1 || w < s.minWeight) {

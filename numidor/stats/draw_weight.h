@@ -16,16 +16,16 @@ namespace numidor::stats {
 inline constexpr int weightTableDraws = 31;
 
 // Sum of balls 1 to 5 of draw t (extras not added).
-int drawWeightOf(const DrawHistory& history, int t);
+long long drawWeightOf(const DrawHistory& history, int t);
 
 // Range 1..8 of a weight: up to 75, then by 25 up to 225, then above.
-int weightBucket(int weight);
+int weightBucket(long long weight);
 
 struct WeightStudy {
   int lightest = 0;  // draw number; the oldest among equal weights
-  int minWeight = 0;
+  long long minWeight = 0;
   int heaviest = 0;  // draw number; the oldest among equal weights
-  int maxWeight = 0;
+  long long maxWeight = 0;
   float mean = 0;
   std::array<int, 9> bucketCount{};  // draws per range 1..8
 };

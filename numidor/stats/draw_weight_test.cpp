@@ -70,6 +70,18 @@ TEST(DrawWeight, LightestIsARealDrawWhenEveryWeightIsHigh) {
   EXPECT_EQ(s.heaviest, 1);
 }
 
+TEST(DrawWeight, HugeBallsDoNotOverflowTheWeight) {
+  // Balls no draw file can bring any more, held by the table all the same.
+  DrawHistory h = historyOf(testing::repeated({1, 2, 3, 4, 5}, 31));
+  for (int j = 1; j <= 5; ++j) h.draw(2).balls[static_cast<std::size_t>(j)] = 2147483647.0f;
+  EXPECT_EQ(drawWeightOf(h, 2), 5LL * 2147483647);
+  const WeightStudy s = studyWeights(h);
+  EXPECT_EQ(s.maxWeight, 5LL * 2147483647);
+  EXPECT_EQ(s.heaviest, 2);
+  EXPECT_EQ(s.bucketCount[8], 1);
+  EXPECT_GT(s.mean, 15.0f);
+}
+
 TEST(DrawWeight, PageOfEachGame) {
   auto mains = tieFixture();
   std::vector<std::vector<int>> extras(33, {3, 9});

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "platform/gfx/gfx.h"
@@ -73,6 +74,23 @@ void drawProgressPie(float x, float y, float diameter, float percent, std::strin
     gfx::setTextMode(gfx::TextMode::Transparent);
     gfx::drawText(labelX, labelY, label);
   }
+}
+
+bool PieThrottle::due(float percent, Clock::time_point now) {
+  if (drawn_ && (percent == percent_ || now - at_ < interval)) return false;
+  drawn_ = true;
+  percent_ = percent;
+  at_ = now;
+  return true;
+}
+
+std::function<void(float)> progressPie() {
+  auto throttle = std::make_shared<PieThrottle>();
+  return [throttle](float percent) {
+    if (gfx::screen() == 0 || !throttle->due(percent, PieThrottle::Clock::now())) return;
+    drawProgressPie(550, 300, 100, percent, "ppie");
+    if (gfx::isStarted() && !gfx::autoRefresh()) gfx::refresh();
+  };
 }
 
 float mapRange(float v, float a, float b, float c, float d) {

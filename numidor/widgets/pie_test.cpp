@@ -143,6 +143,42 @@ TEST_F(PieTest, TinyDiameterDrawsOnlyTheRings) {
       EXPECT_NE(gfx::getPixel(image_, x, y), kLabel) << x << "," << y;
 }
 
+TEST(PieThrottle, DrawsAChangedValueAtMostOnceEveryThirtyMilliseconds) {
+  struct Step {
+    int atMs;
+    float percent;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {0, 1, true},      // the first value
+      {5, 2, false},     // changed, but too soon
+      {29, 3, false},
+      {30, 3, true},     // changed since the last drawing, 30 ms later
+      {90, 3, false},    // unchanged, however late
+      {95, 1, true},     // a new run starting again at 1 %
+      {100, 1, false},
+      {200, 2, true},
+  };
+  PieThrottle throttle;
+  const PieThrottle::Clock::time_point start{};
+  for (const Step& s : steps) {
+    EXPECT_EQ(throttle.due(s.percent, start + std::chrono::milliseconds(s.atMs)), s.drawn) << s.atMs;
+  }
+}
+
+TEST_F(PieTest, ProgressPieDrawsOnTheScreenOnlyWhenDue) {
+  gfx::ImageId screen = gfx::openScreen(1100, 600);
+  gfx::setFont(gfx::kDefaultFont);
+  gfx::setColor(kLabel);
+  gfx::clear(kBackground);
+  const auto pie = progressPie();
+  pie(50);
+  EXPECT_EQ(gfx::getPixel(screen, 550 + 30, 300), kDone);
+  gfx::clear(kBackground);
+  pie(50);  // the same value: not drawn again
+  EXPECT_EQ(gfx::getPixel(screen, 550 + 30, 300), kBackground);
+}
+
 TEST(MapRange, IsLinearAndUnclamped) {
   const float inf = std::numeric_limits<float>::infinity();
   const struct {

@@ -39,6 +39,7 @@ struct Object {
   int group = 0;
   bool ticked = false;
   bool clicked = false;
+  bool enabled = true;
 };
 
 struct Dialog {
@@ -195,7 +196,8 @@ void drawObject(const Dialog& d, const Object& o, bool focused) {
       break;
     case kButton:
       raised(r);
-      text(r.x1 + (o.width - textWidthOf(o.text)) / 2, r.y1 + (o.height - 16) / 2, o.text, textColor);
+      text(r.x1 + (o.width - textWidthOf(o.text)) / 2, r.y1 + (o.height - 16) / 2, o.text,
+           o.enabled ? textColor : shadowColor);
       break;
     case kCheckBox: {
       const Rect b{r.x1, r.y1 + 1, r.x1 + 13, r.y1 + 14};
@@ -577,7 +579,17 @@ int aKClick(int dialog, int kind, int object) {
   Object* o = findObject(kind, object, &owner);
   if (o == nullptr || owner->number != dialog || owner->closed || !o->clicked) return 0;
   o->clicked = false;
-  return -1;
+  // A click on a disabled object is forgotten, not kept for later.
+  return o->enabled ? -1 : 0;
+}
+
+void aKSetEnabled(int kind, int object, bool enabled) {
+  if (Object* o = findObject(kind, object)) o->enabled = enabled;
+}
+
+bool aKIsEnabled(int kind, int object) {
+  const Object* o = findObject(kind, object);
+  return o != nullptr && o->enabled;
 }
 
 std::string aKGetValue(int kind, int object) {

@@ -67,6 +67,11 @@ std::string aKGetValue(int kind, int object);
 void aKSetValue(int kind, int object, const std::string& text);
 // Draws one object again.
 void aKDrawObject(int dialog, int kind, int object);
+// A disabled button is drawn with a grey caption and its clicks are not
+// reported (aKClick gives 0 and forgets them); objects start enabled.
+// Redraw the object after a change.
+void aKSetEnabled(int kind, int object, bool enabled);
+bool aKIsEnabled(int kind, int object);
 // Puts the screen under the dialog back and switches the window back to
 // automatic refresh.
 void aKCloseDialog(int dialog);

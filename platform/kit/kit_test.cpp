@@ -141,6 +141,41 @@ TEST_F(Kit, ClicksTicksAndChoices) {
   EXPECT_EQ(aKGetValue(kDropDown, days), "Choisir le jour");
 }
 
+TEST_F(Kit, ADisabledButtonIsGreyAndItsClicksAreForgotten) {
+  const int d = aKNewDialog("Choix", 400, 300);
+  const int ok = aKAddButton(d, "Valider", 10, 10);
+  aKShowDialog(d);
+  const Rect r = aKObjectRect(kButton, ok);
+  auto captionPixels = [&r] {
+    int dark = 0, grey = 0;
+    for (int y = r.y1 + 3; y < r.y2 - 2; ++y) {
+      for (int x = r.x1 + 3; x < r.x2 - 2; ++x) {
+        const gfx::Color c = gfx::getPixel(gfx::screen(), x, y);
+        dark += c == gfx::rgb(0, 0, 0) ? 1 : 0;
+        grey += c == gfx::rgb(128, 128, 128) ? 1 : 0;
+      }
+    }
+    return std::pair{dark, grey};
+  };
+  EXPECT_TRUE(aKIsEnabled(kButton, ok));
+  EXPECT_GT(captionPixels().first, 0);
+
+  aKSetEnabled(kButton, ok, false);
+  aKDrawObject(d, kButton, ok);
+  EXPECT_FALSE(aKIsEnabled(kButton, ok));
+  EXPECT_EQ(captionPixels().first, 0);
+  EXPECT_GT(captionPixels().second, 0);
+  click(r);
+  aKDoEvents(d);
+  EXPECT_EQ(aKClick(d, kButton, ok), 0);
+  // Enabled again, the click made while disabled does not come back.
+  aKSetEnabled(kButton, ok, true);
+  EXPECT_EQ(aKClick(d, kButton, ok), 0);
+  click(r);
+  aKDoEvents(d);
+  EXPECT_EQ(aKClick(d, kButton, ok), -1);
+}
+
 TEST_F(Kit, TypingGoesToTheFocusedBox) {
   const int d = aKNewDialog("Saisie", 400, 200);
   const int text = aKAddTextBox(d, "", "indice", 10, 10, 200);

@@ -8,12 +8,9 @@
 #include "common/draw_file.h"
 #include "common/game.h"
 #include "common/num_text.h"
-#include "numidor/combotests/pick_grids.h"
 #include "numidor/database/draw_entry.h"
 #include "numidor/help/help_pages.h"
 #include "numidor/lists/draw_lists.h"
-#include "numidor/widgets/grid_picker.h"
-#include "platform/gfx/gfx.h"
 #include "tests/e2e/numidor/numidor_program.h"
 
 namespace numidor {
@@ -55,30 +52,6 @@ TEST_F(DatabaseRun, HelpPagesAndDrawListsOfTheSuperlotoHistory) {
   });
   EXPECT_NE(p.log().find("HtmlBox 1400 800 \"Tableau des Sorties\""), std::string::npos);
 }
-
-// Where a person clicks on the picker: the layout the picker computes for the
-// same records and fonts.
-class PickerClicks {
- public:
-  PickerClicks() : ctx_(gfx::createContext()) {}
-  ~PickerClicks() { gfx::destroyContext(ctx_); }
-
-  // Clicks on the cells, then "VALIDER"; a frame named `frame` is kept just
-  // before "VALIDER" when it is not empty.
-  std::string pick(int cellCount, const std::string& prompt, int promptSize, bool extra,
-                   const std::vector<int>& cells, const std::string& frame = {}) {
-    if (extra) {
-      combotests::setExtraLayout(records_, cellCount, prompt);
-    } else {
-      combotests::setMainLayout(records_, cellCount, prompt, promptSize);
-    }
-    return tickCells(records_, cells, frame);
-  }
-
- private:
-  gfx::Context* ctx_;
-  PickerRecords records_;
-};
 
 TEST_F(DatabaseRun, ADrawEnteredThenCorrectedOnTheGridsIsSavedToTheLotoFile) {
   DrawHistory before;

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -130,7 +131,7 @@ TEST(NumidorProgram, SaveAfterLoadGivesTheDeliveredFileBack) {
 TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   ProgramFolder p("e2e_delete");
   p.write("base.ini", "superloto\r\n");
-  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\n");
+  p.answers("MsgBox 6\nMsgBox 6\nMsgBox 6\nMsgBox 6\n");
   p.input(chooseMenu(111) + "type 12\ntap 13\nframe deleted\ntap 13\n" + chooseMenu(107) + chooseMenu(112));
   EXPECT_EQ(p.run(), 0) << p.read("stderr.txt");
 
@@ -144,8 +145,15 @@ TEST(NumidorProgram, DeletingTheLastDrawThenSaving) {
   for (int i = 1; i <= history->drawCount; i += 97) EXPECT_EQ(history->draw(i), delivered->draw(i)) << i;
   EXPECT_EQ(history->draw(history->drawCount), delivered->draw(delivered->drawCount - 2));
   const std::vector<std::string> calls = p.calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[2], R"(MsgBox "Dernier tirage supprimé" "Cliquez pour revenir au menu  " 4 -> 6)");
+  ASSERT_GE(calls.size(), 4u);
+  // Both draws are named before they go.
+  const DrawRecord& first = delivered->draw(delivered->drawCount - 1);
+  EXPECT_TRUE(contains(calls[2], R"(MsgBox "Suppression dernier tirage" "Le dernier tirage N° )" +
+                                     std::to_string(delivered->drawCount) + " (" + first.day + " " + first.date +
+                                     ") est le second tirage du tirage N° " +
+                                     std::to_string(delivered->drawCount - 1)))
+      << calls[2];
+  EXPECT_EQ(calls[3], R"(MsgBox "Dernier tirage supprimé" "Cliquez pour revenir au menu  " 4 -> 6)");
   EXPECT_TRUE(fs::exists(p.dir() / "deleted.png"));
 }
 
@@ -293,6 +301,33 @@ TEST(NumidorProgram, WithoutPromptkitItEndsWithACriticalError) {
     EXPECT_TRUE(contains(p.read("stderr.txt"), c.text)) << p.read("stderr.txt");
     EXPECT_FALSE(fs::exists(p.dir() / "promptkit-log.txt"));
   }
+}
+
+
+TEST(NumidorProgram, EveryWindowProgramWithoutADisplaySaysSoAndFails) {
+  // Over ssh or in a container: no DISPLAY and no headless request. A run
+  // that does nothing must not look like a success.
+  ProgramFolder p("e2e_no_display");
+  p.addCalculators();
+  for (const char* display : {"unset", "empty"}) {
+    for (const char* program : {"numidor", "resultview", "bestcombo", "latecombo", "presencecalc", "pairgap"}) {
+      SCOPED_TRACE(std::string(program) + ", DISPLAY " + display);
+      const std::string env = std::string("env -u NUMIDOR_HEADLESS ") +
+                              (std::strcmp(display, "unset") == 0 ? "-u DISPLAY" : "DISPLAY=");
+      const std::string command = "cd '" + p.dir().string() + "' && " + env + " timeout 20 ./" + program +
+                                  " </dev/null >stdout.txt 2>stderr.txt";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_NE(WEXITSTATUS(status), 0);
+      EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+      const std::string said = p.read("stderr.txt");
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.rfind(std::string(program) + ": ", 0), 0u) << said;
+      EXPECT_TRUE(contains(said, "DISPLAY") && contains(said, "NUMIDOR_HEADLESS=1")) << said;
+      EXPECT_EQ(p.read("stdout.txt"), "");
+    }
+  }
+  EXPECT_FALSE(fs::exists(p.dir() / "promptkit-log.txt"));
 }
 
 }  // namespace

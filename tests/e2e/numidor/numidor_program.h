@@ -21,6 +21,7 @@
 #include "common/encoding.h"
 #include "common/game.h"
 #include "common/test_folder.h"
+#include "numidor/combotests/pick_grids.h"
 #include "numidor/core/main_screen.h"
 #include "numidor/core/start_up.h"
 #include "numidor/menu_table.h"
@@ -64,6 +65,13 @@ inline std::string clickOn(const kit::Rect& r) {
   return "click " + std::to_string((r.x1 + r.x2) / 2) + " " + std::to_string((r.y1 + r.y2) / 2) + "\n";
 }
 
+// Opens a drop-down list and clicks on its item `index` (from 0).
+inline std::string chooseItem(const kit::Rect& list, int index) {
+  const int rowHeight = 18;  // the kit's list rows
+  return clickOn(list) + clickAt(static_cast<float>(list.x1 + 5),
+                                 static_cast<float>(list.y2 + 2 + index * rowHeight + rowHeight / 2));
+}
+
 // Focuses a box and types at the end of its text (a selected text is
 // replaced). Each key is a pass of the dialog, and number boxes are clamped
 // at every pass, so a number box only reaches values whose every step stays
@@ -87,6 +95,32 @@ inline std::string tickCells(PickerRecords& r, const std::vector<int>& cells, co
   if (!frame.empty()) out += "frame " + frame + "\n";
   return out + clickAt((l.buttonLeft[2] + l.buttonRight[2]) / 2, (l.buttonTop + l.buttonBottom) / 2);
 }
+
+// Where a person clicks on the picker: the layout the picker computes for the
+// same records and fonts (a context of its own holds the fonts).
+class PickerClicks {
+ public:
+  PickerClicks() : ctx_(gfx::createContext()) {}
+  ~PickerClicks() { gfx::destroyContext(ctx_); }
+  PickerClicks(const PickerClicks&) = delete;
+  PickerClicks& operator=(const PickerClicks&) = delete;
+
+  // Clicks on the cells, then "VALIDER"; a frame named `frame` is kept just
+  // before "VALIDER" when it is not empty.
+  std::string pick(int cellCount, const std::string& prompt, int promptSize, bool extra,
+                   const std::vector<int>& cells, const std::string& frame = {}) {
+    if (extra) {
+      combotests::setExtraLayout(records_, cellCount, prompt);
+    } else {
+      combotests::setMainLayout(records_, cellCount, prompt, promptSize);
+    }
+    return tickCells(records_, cells, frame);
+  }
+
+ private:
+  gfx::Context* ctx_;
+  PickerRecords records_;
+};
 
 // What `make` returns when run on a fresh screen of numidor's size with a
 // fresh dialog kit: the dialogs it makes lie where numidor puts the same
