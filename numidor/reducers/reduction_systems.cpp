@@ -1,21 +1,15 @@
-// Reduction systems: file reader, pages, dialog clamps and the section.
+// Reduction systems: dialog clamps, selection grid and the section.
 #include "numidor/reducers/reduction_systems.h"
 
-#include <cmath>
-
-#include "common/atomic_file.h"
-#include "common/encoding.h"
-#include "common/items.h"
-#include "common/names.h"
 #include "common/num_text.h"
 #include "numidor/core/conventions.h"
-#include "numidor/core/report.h"
 #include "numidor/core/settings_dialog.h"
 #include "numidor/widgets/grid_picker.h"
 #include "platform/kit/kit.h"
 
 namespace numidor::reducers {
 
+<<<<<<< HEAD
 namespace {
 
 bool isWhole(float v) { return std::floor(v) == v; }
@@ -117,6 +111,9 @@ std::string reductionPage(const ReductionSystem& system, const std::vector<int>*
 }
 
 ReductionBoxes clampReductionBoxes(ReductionBoxes b) {
+=======
+ReductionBoxes clampReductionBoxes(ReductionBoxes b, bool whileTyping) {
+>>>>>>> i18s
   const auto value = [](const std::string& t) { return numberValueSingle(t); };
   if (value(b.size) < smallestSelection) b.size = "6";
   if (value(b.size) > largestSelection) b.size = "30";
