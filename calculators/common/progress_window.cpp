@@ -5,11 +5,13 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Progress.H>
+#include <FL/x.H>
 #include <X11/Xlib.h>
 
 #include "common/display_mode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +28,12 @@ class StopWindow : public Fl_Double_Window {
  public:
   StopWindow(int x, int y, int w, int h, const char* title) : Fl_Double_Window(x, y, w, h, title) {}
   bool stop = false;
+  bool painted = false;
+
+  void draw() override {
+    Fl_Double_Window::draw();
+    painted = true;
+  }
 
   int handle(int event) override {
     if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
@@ -87,7 +95,13 @@ ProgressWindow::ProgressWindow(const std::string& title) {
     static_cast<StopWindow*>(widget)->stop = true;
   });
   w.window->show();
-  Fl::check();
+  // Painted before the search starts: the search takes the processors at
+  // once, and a window mapped but not drawn shows black until then. A
+  // server that never exposes it does not hold the run up for long.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!w.window->painted && std::chrono::steady_clock::now() < limit) Fl::wait(0.05);
+  Fl::flush();
+  XSync(fl_display, False);
 }
 
 ProgressWindow::~ProgressWindow() {

@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+// After gtest: X11 defines macros (None, Bool...) that clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace numidor::calc {
 namespace {
@@ -58,6 +66,45 @@ TEST_F(ProgressWindowOnScreen, ShowsItsValuesAndAScreenshotIsKept) {
                            "'Calcul Sorties Combi 6' | head -1); import -window $w '" + out.string() + "'",
                            1.0));
   EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// The window is drawn on the screen when the constructor returns, before
+// the search starts and takes the processors: never a black window.
+TEST_F(ProgressWindowOnScreen, IsPaintedBeforeTheSearchStarts) {
+  const std::string title = "paint test";
+  ProgressWindow window(title);
+  ASSERT_TRUE(window.shown());
+  // From here nothing serves the window; a search keeps every processor busy.
+  std::atomic<bool> searching{true};
+  std::vector<std::thread> search;
+  for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+    search.emplace_back([&] {
+      volatile unsigned long spin = 0;
+      while (searching) spin = spin + 1;
+    });
+  }
+  FILE* found = popen(("xdotool search --onlyvisible --name '" + title + "' | head -1").c_str(), "r");
+  unsigned long id = 0;
+  ASSERT_EQ(fscanf(found, "%lu", &id), 1);
+  pclose(found);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XImage* image = XGetImage(display, id, 0, 0, 500, 250, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int black = 0;
+  for (int y = 0; y < 250; ++y) {
+    for (int x = 0; x < 500; ++x) black += (XGetPixel(image, x, y) & 0xFFFFFF) == 0;
+  }
+  const unsigned long percentBox = XGetPixel(image, 125, 90) & 0xFFFFFF;
+  XDestroyImage(image);
+  XCloseDisplay(display);
+  const std::filesystem::path out = std::filesystem::path(NUMIDOR_TEST_OUTPUT) / "progress_window_first_paint.png";
+  std::filesystem::create_directories(out.parent_path());
+  shell("import -window " + std::to_string(id) + " '" + out.string() + "'");
+  searching = false;
+  for (std::thread& t : search) t.join();
+  EXPECT_LT(black, 500 * 250 / 100);  // the frame of the bar and the text only
+  EXPECT_EQ(percentBox, 0xFFFFFFu);   // the percent box is drawn white
 }
 
 TEST_F(ProgressWindowOnScreen, LeftPressesStopKeysAndOtherButtonsDoNot) {

@@ -53,7 +53,8 @@ int wholeValue(int kind, int box) { return toInt(boxValue(kind, box)); }
 
 }  // namespace
 
-ComboDialog makeComboDialog(DialogKind kind, int drawCount, const LauncherState& memory) {
+ComboDialog makeComboDialog(DialogKind kind, int drawCount, const LauncherState& memory,
+                            const ComboAnswers* refused) {
   const DialogTexts t = textsOf(kind);
   const bool interval = kind == DialogKind::best || kind == DialogKind::late;
   ComboDialog d;
@@ -80,9 +81,15 @@ ComboDialog makeComboDialog(DialogKind kind, int drawCount, const LauncherState&
     d.end = kit::aKAddTextBox(d.dialog, "", endHint, 10, 45, 300, 0);
   }
 
-  const float size = kind != DialogKind::gapGain && memory.lastComboSize != 0 ? memory.lastComboSize : 5;
-  const float depth = kind == DialogKind::gapGain ? 1 : 10;
-  d.rank = kit::aKAddNumberBox(d.dialog, "2", 220, 77, 25);
+  float rank = 2;
+  float size = kind != DialogKind::gapGain && memory.lastComboSize != 0 ? memory.lastComboSize : 5;
+  float depth = kind == DialogKind::gapGain ? 1 : 10;
+  if (refused != nullptr) {
+    rank = static_cast<float>(refused->rank);
+    size = static_cast<float>(refused->size);
+    depth = static_cast<float>(refused->depth);
+  }
+  d.rank = kit::aKAddNumberBox(d.dialog, boxText(rank), 220, 77, 25);
   d.size = kit::aKAddNumberBox(d.dialog, boxText(size), 220, 107, 25);
   d.depth = kit::aKAddNumberBox(d.dialog, boxText(depth), 220, 137, 25);
   d.validate = kit::aKAddButton(d.dialog, "Valider", 175, 190);
@@ -164,9 +171,10 @@ void leaveDialog(Numidor& n) {
 // new gradient, the gap-gain one over the cleared screen.
 template <typename Plan>
 std::optional<CalcParams> askCombo(Numidor& n, DialogKind kind, bool gradient, Plan plan) {
+  std::optional<ComboAnswers> refused;
   while (true) {
     if (gradient) gradientScreen();
-    const ComboDialog d = makeComboDialog(kind, n.history.drawCount, n.launchers);
+    const ComboDialog d = makeComboDialog(kind, n.history.drawCount, n.launchers, refused ? &*refused : nullptr);
     if (runDialogLoop(d.dialog, d.validate, d.cancel, [&] { clampComboDialog(kind, d); }) ==
         DialogEnd::cancelled) {
       return std::nullopt;
@@ -174,6 +182,8 @@ std::optional<CalcParams> askCombo(Numidor& n, DialogKind kind, bool gradient, P
     const ComboAnswers answers = comboAnswers(d);
     leaveDialog(n);
     if (std::optional<CalcParams> params = plan(answers)) return params;
+    // Only the interval was refused: what else the user gave comes back.
+    refused = answers;
   }
 }
 

@@ -30,8 +30,12 @@ struct ComboDialog {
   int cancel = 0;
 };
 
-// Builds the dialog of a launcher over the current screen.
-ComboDialog makeComboDialog(DialogKind kind, int drawCount, const LauncherState& memory);
+// Builds the dialog of a launcher over the current screen. A dialog built
+// again after a refused interval passes the answers it refused: its rank,
+// size and depth boxes keep what the user gave; the interval boxes come back
+// empty with their hints.
+ComboDialog makeComboDialog(DialogKind kind, int drawCount, const LauncherState& memory,
+                            const ComboAnswers* refused = nullptr);
 // One pass of its clamps, in the order of its boxes.
 void clampComboDialog(DialogKind kind, const ComboDialog& d);
 // Its values after "Valider".

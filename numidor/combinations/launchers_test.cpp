@@ -188,6 +188,41 @@ TEST_F(Launchers, ARefusedIntervalIsToldOnceAndNoListShown) {
   EXPECT_NE(file("varpass-latecombo.txt").find(" 49 \r\n 5 \r\n 10 \r\n"), std::string::npos);
 }
 
+// After one validation the start box shows the last start as a hint only;
+// left empty, the late dialog is refused and built again, and it keeps the
+// size and depth the user gave.
+TEST_F(Launchers, ADialogBuiltAgainKeepsWhatWasGivenOutsideTheInterval) {
+  load(Game::euro);
+  program("latecombo", "printf 'Listes/Re_cbEuro8_3\\r\\n 8\\r\\n 0\\r\\n 1\\r\\n 0\\r\\n 0\\r\\n' > listepass\n"
+                       "printf ' 0\\r\\n' > intervalle\n");
+  n->launchers.lastComboStart = 40;
+  n->launchers.lastComboEnd = 60;
+  n->launchers.lastComboSize = 6;
+  gfx::openScreen(700, 700);
+  const combinations::ComboDialog d = combinations::makeComboDialog(DialogKind::late, n->history.drawCount, n->launchers);
+  const auto typeIn = [](int kind, int box, const std::string& text) {
+    click(kind, box);
+    for (const char c : text) {
+      gfx::postKey(c);
+      gfx::postKey(-c);
+    }
+  };
+  typeIn(kit::kNumberBox, d.rank, "3");
+  typeIn(kit::kNumberBox, d.size, "8");
+  typeIn(kit::kNumberBox, d.depth, "7");
+  click(kit::kButton, d.validate);  // no start: refused
+  typeIn(kit::kTextBox, d.start, "50");
+  click(kit::kButton, d.validate);
+  lateComboLauncher(*n);
+  // Start, rank, end (the empty end box: the last draw), pool, size, depth
+  // and reuse as the second dialog held them.
+  const std::string sent = " 50 \r\n 3 \r\n " + std::to_string(n->history.drawCount) +
+                           " \r\n 44 \r\n 8 \r\n 7 \r\n 0 \r\n";
+  EXPECT_EQ(file("varpass-latecombo.txt").rfind(sent, 0), 0u) << file("varpass-latecombo.txt");
+  EXPECT_EQ(n->launchers.lastComboSize, 8);
+  EXPECT_TRUE(fake.calls.empty());
+}
+
 TEST_F(Launchers, AFailedCalculatorIsReportedInsteadOfAStaleList) {
   load(Game::euro);
   // What an earlier run left must not be shown.

@@ -57,8 +57,9 @@ std::int16_t waitForMenuChoice(Numidor& n) {
     const std::int16_t code = menuCheck(n.menuBar, -1);
     n.menuChoice = code;
     if (code == quitCode || (code != 0 && sectionFor(n.menu, code) != nullptr)) return code;
-    // Nothing chosen: sleep until the next mouse or key event.
-    gfx::waitForInput(250);
+    // Nothing chosen: sleep until the next mouse or key event (or the
+    // window closes), so the menu at rest costs no processor time.
+    gfx::waitForInput();
   }
 }
 

@@ -20,31 +20,26 @@ std::string boundText(float value) {
 }  // namespace
 
 DialogEnd runDialogLoop(int dialog, int validateButton, int cancelButton, const std::function<void()>& clamps) {
+  kit::aKShowDialog(dialog);
+  gfx::refresh();
   while (true) {
-    kit::aKShowDialog(dialog);
     kit::aKDoEvents(dialog);
-    if (kit::aKClick(dialog, kit::kButton, cancelButton) == -1 || kit::aKDialogClosed(dialog)) {
+    if (kit::aKClick(dialog, kit::kButton, cancelButton) == -1 || kit::aKDialogClosed(dialog) ||
+        gfx::windowClosed()) {
       kit::aKCloseDialog(dialog);
       return DialogEnd::cancelled;
     }
     if (clamps) clamps();
-    if (kit::aKClick(dialog, kit::kButton, validateButton) == -1) {
-      // The box being typed in was spared by the clamps: clamp it now, so the
-      // values read after validation are inside their bounds.
-      kit::aKDropFocus(dialog);
-      if (clamps) clamps();
-      return DialogEnd::validated;
-    }
+    // What the pass and the clamps changed is on the window before the next
+    // wait, and before a validated value is used.
+    kit::aKShowDialog(dialog);
     gfx::refresh();
+    if (kit::aKClick(dialog, kit::kButton, validateButton) == -1) return DialogEnd::validated;
   }
 }
 
 void clampNumberBox(int dialog, int box, float low, float high, const std::string& lowText,
                     const std::string& highText) {
-  // Clamping every pass the box being typed in would make most values
-  // impossible to type (a first digit below the lower bound is replaced at
-  // once): it is clamped when it loses the focus or on validation.
-  if (kit::aKHasFocus(kit::kNumberBox, box)) return;
   if (boxValue(kit::kNumberBox, box) < low) {
     kit::aKSetValue(kit::kNumberBox, box, lowText.empty() ? boundText(low) : lowText);
     kit::aKDrawObject(dialog, kit::kNumberBox, box);

@@ -1,6 +1,6 @@
-// The loop every settings dialog runs on the kit: show, one interaction
-// pass, the cancel test, the clamps of the number boxes, the validate test,
-// refresh. The kit's own close control counts as the cancel button.
+// The loop every settings dialog runs on the kit: one interaction pass, the
+// cancel test, the clamps of the number boxes, show and refresh, the
+// validate test. The kit's own close control counts as the cancel button.
 #pragma once
 
 #include <functional>
@@ -13,15 +13,16 @@ namespace numidor {
 enum class DialogEnd { validated, cancelled };
 
 // Runs passes until the validate or the cancel button is clicked (or the
-// dialog is closed by its close control). On cancel the dialog is closed,
+// dialog is closed by its close control, or the window is). On cancel the dialog is closed,
 // which puts the screen under it back. `clamps` runs once per pass, after
 // the cancel test and before the validate test, so a validated dialog holds
-// clamped values.
+// clamped values, shown in their boxes. The kit ends a pass with the typing
+// in a box, so clamps see only values whose typing is over (the click on
+// the validate button ends it too).
 DialogEnd runDialogLoop(int dialog, int validateButton, int cancelButton,
                         const std::function<void()>& clamps = {});
 
-// Clamps a number box by the number value of its text (not while it has the
-// keyboard focus: it is being typed in): below `low` it
+// Clamps a number box by the number value of its text: below `low` it
 // becomes lowText, then (read again) above `high` highText; each change is
 // redrawn. The texts default to the bounds' digits.
 void clampNumberBox(int dialog, int box, float low, float high, const std::string& lowText = {},

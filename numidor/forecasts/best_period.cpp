@@ -37,6 +37,8 @@ SearchDialog makeSearchDialog(int drawCount) {
   return d;
 }
 
+void clampSearchDialog(const SearchDialog& d) { clampNumberBox(d.dialog, d.selection, 5, 20); }
+
 PeriodRow periodRow(const combotests::RankTally& tally, const GameParams& game, int period, int rangeStart,
                     int rangeEnd) {
   const auto row = [&tally](int i) { return tally.counts[static_cast<std::size_t>(i)]; };
@@ -102,8 +104,7 @@ void bestPeriodSearch(Numidor& n) {
     n.forecastSet = 0;
     s.bestPeriodMode = 1;
     d = makeSearchDialog(count);
-    const auto clamps = [&d] { clampNumberBox(d.dialog, d.selection, 5, 20); };
-    if (runDialogLoop(d.dialog, d.validate, d.exit, clamps) == DialogEnd::cancelled) {
+    if (runDialogLoop(d.dialog, d.validate, d.exit, [&d] { clampSearchDialog(d); }) == DialogEnd::cancelled) {
       s.bestPeriodMode = 0;
       return;
     }

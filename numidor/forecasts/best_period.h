@@ -49,6 +49,8 @@ struct SearchDialog {
   int exit = 0;
 };
 SearchDialog makeSearchDialog(int drawCount);
+// One pass's clamp: the selection into 5..20.
+void clampSearchDialog(const SearchDialog& d);
 
 // Menu section.
 void bestPeriodSearch(Numidor& n);

@@ -174,9 +174,9 @@ TEST_F(BestPeriodSection, AChosenForecastGivesOneTableAndClearsTheSettings) {
   const SearchDialog d = makeSearchDialog(n_->history.drawCount);
   choose(d, 4);  // "Pronostic 5"
   click(kit::kNumberBox, d.selection);
-  click(kit::kButton, d.validate);
   gfx::postKey('\b');
   gfx::postKey('8');
+  click(kit::kButton, d.validate);
   bestPeriodSearch(*n_);
   ASSERT_EQ(fake_.calls.size(), 1u);
   EXPECT_EQ(fake_.calls[0].entry, "HtmlBox");

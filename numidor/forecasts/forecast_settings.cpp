@@ -53,6 +53,12 @@ SettingsDialog makeSettingsDialog(const ForecastSettings& s, int drawCount, floa
   d.cancel = kit::aKAddButton(d.dialog, "Annuler", 5, 205);
   return d;
 }
+void clampSettingsDialog(const SettingsDialog& d, float extraCount) {
+  clampNumberBox(d.dialog, d.period, 5, 70);
+  clampNumberBox(d.dialog, d.selection, 5, 20);
+  clampNumberBox(d.dialog, d.extras, extraCount, 5, numText(extraCount));
+}
+
 Status readForecastSettings(const std::filesystem::path& folder, ForecastSettings& settings) {
   const std::optional<std::string> bytes = readWholeFile(resolveName(folder, forecastSettingsFileName));
   if (!bytes) {
@@ -111,11 +117,7 @@ void forecastSettings(Numidor& n) {
     n.forecastSet = 1;
     const SettingsDialog d = makeSettingsDialog(s.settings, n.history.drawCount, n.game.extraCount);
     const float extraCount = n.game.extraCount;
-    const auto clamps = [&d, extraCount] {
-      clampNumberBox(d.dialog, d.period, 5, 70);
-      clampNumberBox(d.dialog, d.selection, 5, 20);
-      clampNumberBox(d.dialog, d.extras, extraCount, 5, numText(extraCount));
-    };
+    const auto clamps = [&d, extraCount] { clampSettingsDialog(d, extraCount); };
     if (runDialogLoop(d.dialog, d.validate, d.cancel, clamps) == DialogEnd::cancelled) return;
     SettingsAnswers a;
     a.start = kit::aKGetValue(kit::kTextBox, d.start);

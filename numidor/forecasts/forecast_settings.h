@@ -64,6 +64,9 @@ struct SettingsDialog {
   int cancel = 0;
 };
 SettingsDialog makeSettingsDialog(const ForecastSettings& settings, int drawCount, float extraCount);
+// One pass's clamps: period 5..70, selection 5..20, extra numbers
+// extraCount..5.
+void clampSettingsDialog(const SettingsDialog& d, float extraCount);
 
 // Menu section: the settings dialog.
 void forecastSettings(Numidor& n);

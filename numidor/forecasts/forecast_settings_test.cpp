@@ -149,9 +149,9 @@ TEST_F(SettingsSection, TypedNumbersAreHeldToTheirBounds) {
     writeForecastSettings(folder_.path, {});
     const SettingsDialog d = layout();
     click(kit::kNumberBox, d.*c.box);
-    click(kit::kButton, d.validate);
     type("\b\b");
     type(c.typed);
+    click(kit::kButton, d.validate);
     forecastSettings(*n_);
     EXPECT_EQ(n_->forecast.*c.value, c.want) << c.typed;
     EXPECT_EQ(n_->forecast.forecastGraph, 1);

@@ -78,17 +78,20 @@ SynthesisDialog makeSynthesisDialog(int drawCount) {
   return d;
 }
 
+void clampSynthesisDialog(const SynthesisDialog& d) {
+  clampNumberBox(d.dialog, d.period, 5, 70);
+  clampNumberBox(d.dialog, d.numbers, 5, 20);
+}
+
 void synthesis(Numidor& n) {
   ForecastState& s = n.forecast;
   const int count = n.history.drawCount;
   SynthesisInput in;
   while (true) {
     SynthesisDialog d = makeSynthesisDialog(count);
-    const auto clamps = [&d] {
-      clampNumberBox(d.dialog, d.period, 5, 70);
-      clampNumberBox(d.dialog, d.numbers, 5, 20);
-    };
-    if (runDialogLoop(d.dialog, d.validate, d.cancel, clamps) == DialogEnd::cancelled) return;
+    if (runDialogLoop(d.dialog, d.validate, d.cancel, [&d] { clampSynthesisDialog(d); }) == DialogEnd::cancelled) {
+      return;
+    }
     float draw = boxValue(kit::kTextBox, d.draw);
     if (draw == 0) draw = static_cast<float>(count);
     in.period = toInt(boxValue(kit::kNumberBox, d.period));

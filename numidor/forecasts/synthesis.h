@@ -33,6 +33,8 @@ struct SynthesisDialog {
   std::array<int, 7> ticks{};  // check boxes "P1".."P6"
 };
 SynthesisDialog makeSynthesisDialog(int drawCount);
+// One pass's clamps: period 5..70, numbers 5..20.
+void clampSynthesisDialog(const SynthesisDialog& d);
 
 // Menu section "Synthese" (312).
 void synthesis(Numidor& n);

@@ -48,8 +48,8 @@ TEST_F(SynthesisSection, TickedForecastsForTheDrawAfterTheOneTyped) {
   click(kit::kCheckBox, d.ticks[2]);
   click(kit::kCheckBox, d.ticks[6]);
   click(kit::kTextBox, d.draw);
-  click(kit::kButton, d.validate);
   type("250");
+  click(kit::kButton, d.validate);
   synthesis(*n_);
 
   // The same forecasts run by hand on draw 250 with period 45 and 5 numbers.

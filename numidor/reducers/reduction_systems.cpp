@@ -1,21 +1,15 @@
-// Reduction systems: file reader, pages, dialog clamps and the section.
+// Reduction systems: dialog clamps, selection grid and the section.
 #include "numidor/reducers/reduction_systems.h"
 
-#include <cmath>
-
-#include "common/atomic_file.h"
-#include "common/encoding.h"
-#include "common/items.h"
-#include "common/names.h"
 #include "common/num_text.h"
 #include "numidor/core/conventions.h"
-#include "numidor/core/report.h"
 #include "numidor/core/settings_dialog.h"
 #include "numidor/widgets/grid_picker.h"
 #include "platform/kit/kit.h"
 
 namespace numidor::reducers {
 
+<<<<<<< HEAD
 namespace {
 
 bool isWhole(float v) { return std::floor(v) == v; }
@@ -116,9 +110,12 @@ std::string reductionPage(const ReductionSystem& system, const std::vector<int>*
   return page;
 }
 
+ReductionBoxes clampReductionBoxes(ReductionBoxes b) {
+=======
 ReductionBoxes clampReductionBoxes(ReductionBoxes b, bool whileTyping) {
+>>>>>>> i18s
   const auto value = [](const std::string& t) { return numberValueSingle(t); };
-  if (!whileTyping && value(b.size) < smallestSelection) b.size = "6";
+  if (value(b.size) < smallestSelection) b.size = "6";
   if (value(b.size) > largestSelection) b.size = "30";
   if (value(b.hits) < 2) b.hits = "2";
   if (value(b.hits) > 4) b.hits = "4";
@@ -177,16 +174,20 @@ void writeBack(int dialog, int box, const std::string& before, const std::string
   kit::aKDrawObject(dialog, kit::kNumberBox, box);
 }
 
-void clampDialog(const ReductionDialog& d, bool whileTyping) {
+}  // namespace
+
+void clampReductionDialog(const ReductionDialog& d) {
   ReductionBoxes read;
   read.size = kit::aKGetValue(kit::kNumberBox, d.sizeBox);
   read.hits = kit::aKGetValue(kit::kNumberBox, d.hitsBox);
   read.drawn = kit::aKGetValue(kit::kNumberBox, d.drawnBox);
-  const ReductionBoxes fixed = clampReductionBoxes(read, whileTyping);
+  const ReductionBoxes fixed = clampReductionBoxes(read);
   writeBack(d.dialog, d.sizeBox, read.size, fixed.size);
   writeBack(d.dialog, d.hitsBox, read.hits, fixed.hits);
   writeBack(d.dialog, d.drawnBox, read.drawn, fixed.drawn);
 }
+
+namespace {
 
 void showPage(Numidor& n, const char* title, std::string page) {
   n.htmlText = std::move(page);
@@ -199,10 +200,9 @@ void showPage(Numidor& n, const char* title, std::string page) {
 
 void reductionSystems(Numidor& n) {
   const ReductionDialog d = makeReductionDialog();
-  if (runDialogLoop(d.dialog, d.validate, d.cancel, [&d] { clampDialog(d, true); }) == DialogEnd::cancelled) {
+  if (runDialogLoop(d.dialog, d.validate, d.cancel, [&d] { clampReductionDialog(d); }) == DialogEnd::cancelled) {
     return;
   }
-  clampDialog(d, false);
   pause(n, 1);
   gfx::clear(gfx::rgb(0, 0, 0));
   gfx::setAutoRefresh(true);

@@ -103,10 +103,6 @@ TEST(ReductionDialogClamps, CorrectionsInTheirOrder) {
               c.expected.size + "|" + c.expected.hits + "|" + c.expected.drawn)
         << c.typed.size << "|" << c.typed.hits << "|" << c.typed.drawn;
   }
-  // While typing, "1" may become 10 to 19; everything else is corrected.
-  const ReductionBoxes typing = clampReductionBoxes({"1", "5", "7"}, true);
-  EXPECT_EQ(typing.size + "|" + typing.hits + "|" + typing.drawn, "1|4|5");
-  EXPECT_EQ(clampReductionBoxes({"45", "2", "2"}, true).size, "30");
 }
 
 TEST(ReductionPage, PositionsAndTheNumbersOfASelection) {

@@ -171,8 +171,8 @@ TEST_F(StatsTableSection, EmptyBoxesTakeTheWholeHistory) {
 TEST_F(StatsTableSection, TypedLastDrawAndDescendingOrder) {
   click(descending_);
   click(end_);
-  click(validate_);
   for (char c : std::string("80")) gfx::postKey(static_cast<unsigned char>(c));
+  click(validate_);
   statsTable(*n_);
   ASSERT_EQ(kit_.calls.size(), 1u);
   EXPECT_TRUE(kit_.calls[0].text == expectedPage(1, 80, "Décroissant"));

@@ -208,33 +208,43 @@ std::uint64_t tickedMask(const PickerSession& session) {
   return mask;
 }
 
-int mouseClick() {
-  int result = -1;
+PickerClick mouseClick() {
+  PickerClick click;
   bool left = false;
   bool right = false;
-  // Only the last queued event counts: a press whose release is already
-  // queued is no click.
+  // The queue up to the first press; what follows its release stays queued
+  // for the next poll, so quick clicks one after another all count.
   while (gfx::nextMouseEvent()) {
     left = gfx::mouseButton(1);
     right = gfx::mouseButton(2);
+    if (left || right) break;
   }
+  const gfx::MouseEvent pressed = gfx::currentMouseEvent();
+  bool waited = false;
   while (left) {
     if (!gfx::nextMouseEvent()) {
-      if (!waitForMouse()) return result;
+      if (!waitForMouse()) return click;
+      waited = true;
       continue;
     }
     left = gfx::mouseButton(1);
-    result = 0;
+    click.code = 0;
   }
   while (right) {
     if (!gfx::nextMouseEvent()) {
-      if (!waitForMouse()) return result;
+      if (!waitForMouse()) return click;
+      waited = true;
       continue;
     }
     right = gfx::mouseButton(2);
-    result = 1;
+    click.code = 1;
   }
-  return result;
+  // A release that came with its press (a tap, a remote desktop) makes a
+  // click where the button went down; one waited for, where it came up.
+  const gfx::MouseEvent at = waited ? gfx::currentMouseEvent() : pressed;
+  click.x = at.x;
+  click.y = at.y;
+  return click;
 }
 
 gfx::FontId pickerFont(PickerFonts& fonts, int size) {
@@ -305,10 +315,10 @@ std::uint64_t pickFromGrid(PickerRecords& records) {
   }
 
   for (;;) {
-    const int click = mouseClick();
-    if (click == 0) leftClick(session, box, grid, gfx::mouseX(), gfx::mouseY());
-    if (click == 1 || session.done) break;
-    if (click == -1 && !waitForMouse()) {
+    const PickerClick click = mouseClick();
+    if (click.code == 0) leftClick(session, box, grid, click.x, click.y);
+    if (click.code == 1 || session.done) break;
+    if (click.code == -1 && !waitForMouse()) {
       // The window was closed: nothing was chosen.
       std::fill(session.tickedState.begin(), session.tickedState.end(), 0.0f);
       break;

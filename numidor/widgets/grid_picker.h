@@ -138,10 +138,16 @@ void drawTickMark(const PickerLayout& layout, int cell, gfx::Color color);
 // Bit i - 1 set for every ticked cell i.
 std::uint64_t tickedMask(const PickerSession& session);
 
-// One poll of the mouse queue: -1 no click, 0 left click, 1 right click. A
-// button found down is followed until it is released, so the current mouse
-// event is then the release.
-int mouseClick();
+// One poll of the mouse queue, up to its first press: code -1 no click, 0
+// left click, 1 right click. A button found down is followed until it is
+// released. The click is made where the button came up, or where it went
+// down when its release was already queued behind the press.
+struct PickerClick {
+  int code = -1;
+  int x = 0;
+  int y = 0;
+};
+PickerClick mouseClick();
 
 // Draws the picker, lets the user tick cells and returns the mask of the
 // ticked cells (0 after "SORTIR"). The screen area under the box is put back

@@ -390,23 +390,42 @@ TEST_F(PickerDrawTest, GridItCannotShowDrawsNothing) {
   EXPECT_TRUE(screenPixels() == before);
 }
 
-// mouseClick sees only the state of the last queued event.
+// mouseClick takes the queue up to its first press. A release already queued
+// behind the press makes a click where the button went down, and clicks
+// queued one after another each count.
 TEST_F(PickerDrawTest, MouseClickCodes) {
+  gfx::postMouseEvent({290, 295, 0});
   gfx::postMouseEvent({300, 300, 1});
-  gfx::postMouseEvent({300, 300, 0});
-  EXPECT_EQ(mouseClick(), -1);  // the release was already queued
+  gfx::postMouseEvent({305, 302, 0});
+  gfx::postMouseEvent({400, 410, 1});
+  gfx::postMouseEvent({400, 410, 0});
+  gfx::postMouseEvent({500, 510, 2});
+  gfx::postMouseEvent({500, 510, 0});
+  struct Expected {
+    int code, x, y;
+  };
+  for (const Expected e : {Expected{0, 300, 300}, Expected{0, 400, 410}, Expected{1, 500, 510}}) {
+    const PickerClick c = mouseClick();
+    EXPECT_EQ(c.code, e.code) << e.x;
+    EXPECT_EQ(c.x, e.x);
+    EXPECT_EQ(c.y, e.y);
+  }
+  EXPECT_EQ(mouseClick().code, -1);  // the queue is empty
 
-  // Both buttons down: the left release is awaited, then the right one.
+  // Both buttons down: the left release is awaited, then the right one; a
+  // click waited for is made where the button came up.
   gfx::postMouseEvent({300, 300, 3});
   std::thread releases([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     gfx::postMouseEvent({310, 305, 2});
     gfx::postMouseEvent({320, 306, 0});
   });
-  EXPECT_EQ(mouseClick(), 1);
+  const PickerClick both = mouseClick();
   releases.join();
+  EXPECT_EQ(both.code, 1);
+  EXPECT_EQ(both.x, 320);
   EXPECT_EQ(gfx::mouseX(), 320);
-  EXPECT_EQ(mouseClick(), -1);
+  EXPECT_EQ(mouseClick().code, -1);
 }
 
 TEST_F(PickerDrawTest, GridScreenGradient) {

@@ -122,9 +122,11 @@ bool isStarted();
 void setCloseHook(std::function<void()> hook);
 bool windowClosed();
 
-// Automatic refresh: the presenter shows the screen about 60 times a second.
+// Automatic refresh: the presenter shows the screen when something was drawn
+// on it, at most about 60 times a second; a screen at rest costs nothing.
 // Off: the window changes only at refresh(), which returns once the frame has
-// been presented.
+// been presented, or at once when nothing was drawn on the screen since the
+// last frame.
 void setAutoRefresh(bool on);
 bool autoRefresh();
 void refresh();
@@ -313,6 +315,9 @@ enum KeyCode : int {
 // timeoutMs passes (negative: no limit). True when input is queued.
 enum InputKind : unsigned { kInputMouse = 1, kInputKey = 2, kInputAny = 3 };
 bool waitForInput(int timeoutMs = -1, unsigned kinds = kInputAny);
+// Which queue holds the oldest event, so a reader of both sees the user's
+// actions in their order: kInputMouse, kInputKey, or 0 when both are empty.
+unsigned nextInputKind();
 // Queues events directly, as the presenter does (tests, headless).
 void postMouseEvent(const MouseEvent& event);
 void postKey(int code);

@@ -45,6 +45,20 @@ Image* checkedImage(ImageId id) {
 
 Image* destImage() { return checkedImage(ctx().dest); }
 
+void screenTouched() {
+  Context& c = ctx();
+  // Only the first drawing after a frame wakes the presenter.
+  if (c.screenDirty.load(std::memory_order_relaxed) || c.screenDirty.exchange(true)) return;
+  if (c.presenter) c.presenter->screenChanged();
+}
+
+Image* drawTarget() {
+  Context& c = ctx();
+  Image* im = checkedImage(c.dest);
+  if (im && c.dest == c.screen) screenTouched();
+  return im;
+}
+
 Color blendMix(Color dst, Color src) {
   unsigned sa = src >> 24;
   unsigned da = dst >> 24;
@@ -173,6 +187,7 @@ Color* lockPixels(ImageId id) {
     c.drawMutex.unlock();
     return nullptr;
   }
+  if (id == c.screen) screenTouched();
   return im->pixels.data();
 }
 
@@ -212,6 +227,7 @@ ImageId openScreen(int width, int height) {
     c.dest = id;
     c.src = id;
     c.screenGeneration++;
+    screenTouched();
   }
   if (c.presenter) c.presenter->requestFrame();
   return id;
@@ -238,6 +254,7 @@ bool snapshotScreen(std::vector<Color>& out, int& width, int& height) {
   width = im->width;
   height = im->height;
   out = im->pixels;
+  c.screenDirty = false;  // under the drawing lock: no drawing is half counted
   return true;
 }
 }  // namespace detail

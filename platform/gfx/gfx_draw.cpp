@@ -130,12 +130,12 @@ double wrapAngle(double a) {
 
 void clear(Color c) {
   std::lock_guard lock(drawLock());
-  if (Image* im = destImage()) std::fill(im->pixels.begin(), im->pixels.end(), c);
+  if (Image* im = drawTarget()) std::fill(im->pixels.begin(), im->pixels.end(), c);
 }
 
 void pset(int x, int y, Color c) {
   std::lock_guard lock(drawLock());
-  if (Image* im = destImage()) plot(*im, x, y, c);
+  if (Image* im = drawTarget()) plot(*im, x, y, c);
 }
 
 Color point(int x, int y) { return getPixel(ctx().src, x, y); }
@@ -149,12 +149,12 @@ Color getPixel(ImageId id, int x, int y) {
 
 void line(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  if (Image* im = destImage()) drawLine(*im, x1, y1, x2, y2, c);
+  if (Image* im = drawTarget()) drawLine(*im, x1, y1, x2, y2, c);
 }
 
 void box(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -168,7 +168,7 @@ void box(int x1, int y1, int x2, int y2, Color c) {
 
 void fillBox(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   if (y1 > y2) std::swap(y1, y2);
   for (int y = std::max(y1, 0); y <= std::min(y2, im->height - 1); ++y) span(*im, x1, x2, y, c);
@@ -176,7 +176,7 @@ void fillBox(int x1, int y1, int x2, int y2, Color c) {
 
 void circle(double cx, double cy, double radius, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   int x0 = toPixel(cx), y0 = toPixel(cy);
   for (auto [dx, dy] : circlePoints(std::fabs(radius))) plot(*im, x0 + dx, y0 + dy, c);
@@ -184,7 +184,7 @@ void circle(double cx, double cy, double radius, Color c) {
 
 void fillCircle(double cx, double cy, double radius, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   double r = std::fabs(radius);
   if (!(r <= 1e6)) return;
@@ -203,7 +203,7 @@ void fillCircle(double cx, double cy, double radius, Color c) {
 
 void arc(double cx, double cy, double radius, double start, double end, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   double a0 = wrapAngle(start), a1 = wrapAngle(end);
   int x0 = toPixel(cx), y0 = toPixel(cy);
@@ -251,7 +251,7 @@ void fillArea(Image& im, int x, int y, Color c, Inside inside) {
 
 void floodFill(int x, int y, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im || x < 0 || y < 0 || x >= im->width || y >= im->height) return;
   Color target = im->pixels[size_t(y) * size_t(im->width) + size_t(x)];
   fillArea(*im, x, y, c, [target](Color p) { return p == target; });
@@ -259,7 +259,7 @@ void floodFill(int x, int y, Color c) {
 
 void paintToBorder(int x, int y, Color c, Color border) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   fillArea(*im, x, y, c, [border](Color p) { return p != border; });
 }
@@ -323,7 +323,7 @@ int toPixelY(double y) {
 
 void plotPoint(double x, double y, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   plot(*im, toPixel(mapX(*im, x)), toPixel(mapY(*im, y)), c);
   im->settings.penX = x;
@@ -332,7 +332,7 @@ void plotPoint(double x, double y, Color c) {
 
 void plotLine(double x1, double y1, double x2, double y2, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   drawLine(*im, toPixel(mapX(*im, x1)), toPixel(mapY(*im, y1)), toPixel(mapX(*im, x2)),
            toPixel(mapY(*im, y2)), c);
@@ -383,7 +383,7 @@ void blit(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, in
 void putImage(ImageId src, int x, int y) {
   std::lock_guard lock(drawLock());
   Image* from = checkedImage(src);
-  Image* to = destImage();
+  Image* to = drawTarget();
   if (!from || !to) return;
   if (from == to) {  // a put onto itself reads a copy
     Image copy = *from;
@@ -396,7 +396,7 @@ void putImage(ImageId src, int x, int y) {
 void putImageRect(ImageId src, int sx1, int sy1, int sx2, int sy2, int x, int y) {
   std::lock_guard lock(drawLock());
   Image* from = checkedImage(src);
-  Image* to = destImage();
+  Image* to = drawTarget();
   if (!from || !to) return;
   if (sx1 > sx2) std::swap(sx1, sx2);
   if (sy1 > sy2) std::swap(sy1, sy2);
@@ -423,7 +423,7 @@ void putImageScaled(ImageId src) {
 void putImageScaled(ImageId src, int x1, int y1, int x2, int y2) {
   std::lock_guard lock(drawLock());
   Image* fromP = checkedImage(src);
-  Image* to = destImage();
+  Image* to = drawTarget();
   if (!fromP || !to) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -503,7 +503,7 @@ SavedRect saveRect(int x1, int y1, int x2, int y2) {
 
 bool restoreRect(const SavedRect& saved, int x, int y) {
   std::lock_guard lock(drawLock());
-  Image* to = destImage();
+  Image* to = drawTarget();
   if (!to || saved.width <= 0 || saved.height <= 0 ||
       saved.pixels.size() != size_t(saved.width) * size_t(saved.height))
     return false;
@@ -520,7 +520,7 @@ bool restoreRect(const SavedRect& saved, int x, int y) {
 void mapTriangle(ImageId src, Vec2 s0, Vec2 s1, Vec2 s2, Vec2 d0, Vec2 d1, Vec2 d2) {
   std::lock_guard lock(drawLock());
   Image* fromP = checkedImage(src);
-  Image* to = destImage();
+  Image* to = drawTarget();
   if (!fromP || !to) return;
   Image copy;
   const Image* from = fromP;

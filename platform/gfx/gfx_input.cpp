@@ -97,7 +97,7 @@ void pushMouse(const MouseEvent& e) {
   {
     std::lock_guard lock(c.inputMutex);
     c.liveMouse = e;
-    c.mouseQueue.push_back(e);
+    c.mouseQueue.push_back({e, ++c.inputOrder});
     // A queue nobody reads stays bounded; the oldest moves go first.
     if (c.mouseQueue.size() > 4096) c.mouseQueue.pop_front();
   }
@@ -108,7 +108,7 @@ void pushKey(int code) {
   Context& c = ctx();
   {
     std::lock_guard lock(c.inputMutex);
-    c.keyQueue.push_back(code);
+    c.keyQueue.push_back({code, ++c.inputOrder});
     if (c.keyQueue.size() > 4096) c.keyQueue.pop_front();
   }
   c.inputCv.notify_all();
@@ -213,7 +213,7 @@ bool nextMouseEvent() {
   {
     std::lock_guard lock(c.inputMutex);
     if (!c.mouseQueue.empty()) {
-      c.currentMouse = c.mouseQueue.front();
+      c.currentMouse = c.mouseQueue.front().event;
       c.mouseQueue.pop_front();
       return true;
     }
@@ -256,12 +256,28 @@ int nextKey() {
   {
     std::lock_guard lock(c.inputMutex);
     if (!c.keyQueue.empty()) {
-      int k = c.keyQueue.front();
+      int k = c.keyQueue.front().event;
       c.keyQueue.pop_front();
       return k;
     }
   }
   feedScript(kInputKey);
+  return 0;
+}
+
+unsigned nextInputKind() {
+  Context& c = ctx();
+  checkClose();
+  {
+    std::lock_guard lock(c.inputMutex);
+    const bool mouse = !c.mouseQueue.empty(), key = !c.keyQueue.empty();
+    if (mouse && key) return c.mouseQueue.front().order < c.keyQueue.front().order ? kInputMouse : kInputKey;
+    if (mouse) return kInputMouse;
+    if (key) return kInputKey;
+  }
+  // Both empty: the reader takes either kind, so the next step of either
+  // kind comes, for the next call.
+  feedScript(kInputAny);
   return 0;
 }
 
@@ -410,6 +426,8 @@ void refresh() {
     c.framesPresented++;
     return;
   }
+  // Nothing new since the last frame: the window already shows it.
+  if (!c.screenDirty && !c.presenting) return;
   std::uint64_t want = ++c.framesRequested;
   c.presenter->requestFrame();
   std::unique_lock lock(c.frameMutex);

@@ -64,6 +64,9 @@ class Presenter {
   virtual ~Presenter() = default;
   // The screen changed size or a frame is requested (auto refresh off).
   virtual void requestFrame() = 0;
+  // Something was drawn on the screen since the last frame (called once
+  // until the next frame takes it).
+  virtual void screenChanged() {}
   virtual void setTitle(const std::string& title) = 0;
   virtual void center() = 0;
   virtual bool headless() const = 0;
@@ -94,6 +97,10 @@ struct Context {
   ImageId src = 0;
   ImageId screen = 0;
   std::atomic<int> screenGeneration{0};  // bumped when the screen changes
+  // Set by a drawing on the screen, cleared when a frame copies it: a
+  // screen that did not change is not presented again.
+  std::atomic<bool> screenDirty{true};
+  std::atomic<bool> presenting{false};  // a copy taken is not on the window yet
   std::string title = "Numidor";
   std::string programFolder;
 
@@ -103,8 +110,16 @@ struct Context {
   // Input, filled by the presenter thread.
   std::mutex inputMutex;
   std::condition_variable inputCv;
-  std::deque<MouseEvent> mouseQueue;
-  std::deque<int> keyQueue;
+  // Each event carries its arrival number, so the two queues can be read in
+  // the order the user acted.
+  template <class T>
+  struct Queued {
+    T event;
+    std::uint64_t order = 0;
+  };
+  std::deque<Queued<MouseEvent>> mouseQueue;
+  std::deque<Queued<int>> keyQueue;
+  std::uint64_t inputOrder = 0;
   MouseEvent liveMouse;
   MouseEvent currentMouse;
 
@@ -142,6 +157,10 @@ void fail(int code, const std::string& what);
 Image* image(ImageId id);            // null when no such image (no error)
 Image* checkedImage(ImageId id);     // null and an error when no such image
 Image* destImage();                  // checked current destination
+// The checked current destination about to be drawn on (hold the drawing
+// lock): a drawing on the screen tells the presenter it has something new.
+Image* drawTarget();
+void screenTouched();
 
 // "Over" of a translucent colour (alpha 1..254), out of line.
 Color blendMix(Color dst, Color src);

@@ -354,7 +354,7 @@ int textWidth(FontId id, const std::string& text) {
 
 void drawText(int x, int y, const std::string& text) {
   std::lock_guard lock(ctx().drawMutex);
-  if (Image* im = destImage()) drawTextOn(*im, x, y, text);
+  if (Image* im = drawTarget()) drawTextOn(*im, x, y, text);
 }
 
 // ---- Text cursor ----
@@ -394,7 +394,7 @@ int textCols() {
 
 void print(const std::string& text) {
   std::lock_guard lock(ctx().drawMutex);
-  Image* im = destImage();
+  Image* im = drawTarget();
   if (!im) return;
   auto& s = im->settings;
   int cw = columnWidthOf(s.font), ch = fontHeightOf(s.font);

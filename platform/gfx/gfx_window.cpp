@@ -1,13 +1,24 @@
 // The window presenter: FreeGLUT + GLEW on a thread of its own. It copies the
 // screen image under the drawing lock (so it never shows a primitive half
-// done), uploads it as a texture and shows it about 60 times a second, or only
-// when refresh() asks. It turns window events into the input queues.
+// done), uploads it as a texture and shows it when something was drawn (at
+// most about 60 times a second), or only when refresh() asks. It turns window
+// events into the input queues. Between two of these it sleeps until the X
+// server or the program has something for it, so a window at rest costs no
+// processor time.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "platform/gfx/gfx_internal.h"
@@ -22,11 +33,27 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 class WindowPresenter;
 WindowPresenter* gWindow = nullptr;  // GLUT callbacks carry no user pointer
 
+// GLUT stays for the whole process, and so does the GL driver it loaded
+// ("*_dri.so"): unloaded at exit, the driver's memory would be left behind
+// without the module that holds it, and a leak checker could not tell it
+// from ours.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (std::string_view(info->dlpi_name).ends_with("_dri.so")) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 class WindowPresenter final : public Presenter {
  public:
-  explicit WindowPresenter(Context& c) : ctx_(c) {}
+  explicit WindowPresenter(Context& c) : ctx_(c), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
   bool open(const StartOptions& options) {
+    if (wakeFd_ < 0) return false;
     title_ = options.title;
     std::promise<bool> opened;
     auto result = opened.get_future();
@@ -43,13 +70,16 @@ class WindowPresenter final : public Presenter {
       std::lock_guard lock(mutex_);
       quit_ = true;
     }
-    wake_.notify_all();
-    if (!thread_.joinable()) return;
-    // exit() called on the window thread itself (an X error) cannot wait for it.
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
-    else
+    wake();
+    if (thread_.joinable()) {
+      // exit() called on the window thread itself (an X error) cannot wait for it.
+      if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
+        return;  // the detached thread may still read the wake-up descriptor
+      }
       thread_.join();
+    }
+    if (wakeFd_ >= 0) close(wakeFd_);
   }
 
   void requestFrame() override {
@@ -57,18 +87,26 @@ class WindowPresenter final : public Presenter {
       std::lock_guard lock(mutex_);
       frameWanted_ = true;
     }
-    wake_.notify_all();
+    wake();
   }
 
+  void screenChanged() override { wake(); }
+
   void setTitle(const std::string& title) override {
-    std::lock_guard lock(mutex_);
-    title_ = title;
-    titleDirty_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      title_ = title;
+      titleDirty_ = true;
+    }
+    wake();
   }
 
   void center() override {
-    std::lock_guard lock(mutex_);
-    centerWanted_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      centerWanted_ = true;
+    }
+    wake();
   }
 
   bool headless() const override { return false; }
@@ -118,6 +156,7 @@ class WindowPresenter final : public Presenter {
       opened.set_value(false);
       return;
     }
+    keepGlDriverLoaded();
     winW_ = w;
     winH_ = h;
     // Uncovered parts of the window get the last frame again, also while
@@ -139,12 +178,16 @@ class WindowPresenter final : public Presenter {
       requestClose();
     });
     glGenTextures(1, &texture_);
+    // FreeGLUT's own connection, current with the window's context: its
+    // events wake the loop.
+    Display* events = glXGetCurrentDisplay();
     opened.set_value(true);
 
     auto nextAuto = Clock::now();
     while (!gone_) {
       glutMainLoopEvent();
       if (gone_) break;
+      glutWork_ = false;
       bool wanted;
       {
         std::unique_lock lock(mutex_);
@@ -154,19 +197,18 @@ class WindowPresenter final : public Presenter {
         frameWanted_ = false;
       }
       checkLostRelease();
-      bool onRequest = ctx_.framesRequested.load() > ctx_.requestsServed.load();
-      auto now = Clock::now();
-      bool autoDue = ctx_.autoRefresh && now >= nextAuto;
-      if (onRequest || autoDue || (wanted && ctx_.autoRefresh)) {
+      const bool onRequest = ctx_.framesRequested.load() > ctx_.requestsServed.load();
+      const auto now = Clock::now();
+      const bool autoDue = ctx_.autoRefresh && (wanted || (changed() && now >= nextAuto));
+      if (onRequest || autoDue) {
         present(true);
         nextAuto = now + kFramePeriod;
       } else if (exposed_) {
         present(false);
       }
       exposed_ = false;
-      std::unique_lock lock(mutex_);
-      // Short sleeps keep the event loop close to the window's events.
-      wake_.wait_for(lock, std::chrono::milliseconds(2), [&] { return quit_ || frameWanted_; });
+      if (events != nullptr && XPending(events) > 0) continue;
+      sleepUntilNeeded(events, nextAuto);
     }
     glDeleteTextures(1, &texture_);
     if (!gone_) glutDestroyWindow(window_);
@@ -177,16 +219,47 @@ class WindowPresenter final : public Presenter {
     ctx_.frameCv.notify_all();
   }
 
+  void wake() {
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0 && write(wakeFd_, &one, sizeof one) < 0) {
+      // The counter is full: the loop has wake-ups enough waiting.
+    }
+  }
+
+  // Something drawn, or a new screen, not shown yet.
+  bool changed() const { return ctx_.screenDirty || ctx_.screenGeneration != generation_; }
+
+  // Sleeps until an X event, a wake-up from the program or the next frame
+  // that is due; while a button is down the pointer is looked at now and then
+  // (checkLostRelease).
+  void sleepUntilNeeded(Display* events, Clock::time_point nextAuto) {
+    int timeoutMs = -1;
+    if (ctx_.autoRefresh && changed()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextAuto - Clock::now()).count();
+      timeoutMs = static_cast<int>(std::max<long long>(left, 0));
+    }
+    // GLUT carries out a resize, a move or a new title at its next turn.
+    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_) timeoutMs = 0;
+    if (buttons_ != 0) timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {events != nullptr ? ConnectionNumber(events) : -1, POLLIN, 0}};
+    poll(fds, 2, timeoutMs);
+    std::uint64_t count = 0;
+    while (read(wakeFd_, &count, sizeof count) > 0) {
+    }
+  }
+
   // Called with mutex_ held.
   void applyCommands() {
     if (titleDirty_) {
       glutSetWindowTitle(title_.c_str());
       titleDirty_ = false;
+      glutWork_ = true;
     }
     if (centerWanted_) {
       int sw = glutGet(GLUT_SCREEN_WIDTH), sh = glutGet(GLUT_SCREEN_HEIGHT);
       glutPositionWindow(std::max(0, (sw - winW_) / 2), std::max(0, (sh - winH_) / 2));
       centerWanted_ = false;
+      glutWork_ = true;
     }
   }
 
@@ -194,6 +267,7 @@ class WindowPresenter final : public Presenter {
   void present(bool fresh) {
     std::uint64_t serving = ctx_.framesRequested.load();
     int w = 0, h = 0;
+    if (fresh) ctx_.presenting = true;
     bool have = fresh && snapshotScreen(frame_, w, h);
     int gen = ctx_.screenGeneration;
     if (have && gen != generation_) {
@@ -203,6 +277,7 @@ class WindowPresenter final : public Presenter {
         glutReshapeWindow(w, h);
         winW_ = w;
         winH_ = h;
+        glutWork_ = true;
       }
     }
     glViewport(0, 0, winW_, winH_);
@@ -246,6 +321,7 @@ class WindowPresenter final : public Presenter {
     glutSwapBuffers();
     glFinish();
     if (!fresh) return;
+    ctx_.presenting = false;
     ctx_.framesPresented++;
     {
       std::lock_guard lock(ctx_.frameMutex);
@@ -342,7 +418,7 @@ class WindowPresenter final : public Presenter {
   Context& ctx_;
   std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  int wakeFd_ = -1;  // written to wake the loop
   bool quit_ = false;
   bool frameWanted_ = false;
   bool titleDirty_ = false;
@@ -350,6 +426,7 @@ class WindowPresenter final : public Presenter {
   std::string title_;
   std::atomic<bool> gone_{false};
   bool exposed_ = false;
+  bool glutWork_ = false;  // GLUT has changes of the window to carry out
   Display* display_ = nullptr;
   int window_ = 0;
   int winW_ = 0, winH_ = 0;

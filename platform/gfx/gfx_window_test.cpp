@@ -160,9 +160,23 @@ TEST_F(GfxWindow, RefreshesAutomaticallyOrOnRequest) {
   gfx::setAutoRefresh(true);
   gfx::clear(0xFFFF0000);  // no refresh call: the presenter shows it by itself
   EXPECT_TRUE(waitUntil([&] { return shownAt(10, 10) == 0xFF0000; }));
+  // A screen drawn on all the time is shown about 60 times a second...
   auto before = gfx::framesPresented();
+  const auto end = std::chrono::steady_clock::now() + 500ms;
+  for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    gfx::pset(300, 150, i % 2 ? 0xFFFFFFFF : 0xFF000000);
+    std::this_thread::sleep_for(1ms);
+  }
+  const auto drawn = gfx::framesPresented() - before;
+  EXPECT_GT(drawn, 10u);
+  EXPECT_LT(drawn, 45u);
+  // ...and a screen at rest not at all.
+  std::this_thread::sleep_for(100ms);
+  before = gfx::framesPresented();
   std::this_thread::sleep_for(500ms);
-  EXPECT_GT(gfx::framesPresented(), before + 10);  // about 60 a second
+  EXPECT_EQ(gfx::framesPresented(), before);
+  gfx::refresh();  // nothing new: the window already shows it
+  EXPECT_EQ(gfx::framesPresented(), before);
 
   gfx::setAutoRefresh(false);
   std::this_thread::sleep_for(100ms);

@@ -15,6 +15,7 @@ constexpr int lineHeight = 22;  // text and number boxes, drop-down lists
 constexpr int buttonHeight = 24;
 constexpr int listRowHeight = 18;
 constexpr int charWidth = 8;
+constexpr int caretWidth = 1;
 
 const gfx::Color faceColor = gfx::rgb(212, 208, 200);
 const gfx::Color shadowColor = gfx::rgb(128, 128, 128);
@@ -33,7 +34,8 @@ struct Object {
   int y = 0;
   int width = 0;
   int height = 0;
-  std::string text;     // label, caption, typed text, shown drop-down text
+  std::string text;     // label, caption, box value, shown drop-down text
+  std::string edit;     // a focused box: the text being typed
   std::string hint;     // text box hint; drop-down prompt
   std::vector<std::string> items;
   int group = 0;
@@ -59,6 +61,7 @@ struct Dialog {
   // text, as a selected text would be replaced.
   bool replaceOnType = false;
   int openList = -1;  // index of the open drop-down list
+  bool needsDraw = true;  // changed since it was last shown
 };
 
 struct Kit {
@@ -229,14 +232,22 @@ void drawObject(const Dialog& d, const Object& o, bool focused) {
     case kTextBox:
     case kNumberBox: {
       sunken(r, fieldColor);
-      if (focused) gfx::box(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, focusColor);
       const int room = o.width - 8;
-      if (o.text.empty() && !focused) {
-        text(r.x1 + 4, r.y1 + 3, headFitting(o.hint, room), hintColor);
-      } else {
-        const std::string shown = tailFitting(o.text + (focused ? "_" : ""), room);
-        text(r.x1 + 4, r.y1 + 3, shown, textColor);
+      if (!focused) {
+        if (o.text.empty()) {
+          text(r.x1 + 4, r.y1 + 3, headFitting(o.hint, room), hintColor);
+        } else {
+          text(r.x1 + 4, r.y1 + 3, tailFitting(o.text, room), textColor);
+        }
+        break;
       }
+      gfx::box(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, focusColor);
+      // The caret is a thin line after the text, so it takes no character's
+      // room: a two-digit value shows whole in the narrowest box.
+      const std::string shown = tailFitting(o.edit, room - caretWidth);
+      text(r.x1 + 4, r.y1 + 3, shown, textColor);
+      const int caretX = r.x1 + 4 + textWidthOf(shown);
+      gfx::line(caretX, r.y1 + 3, caretX, r.y1 + 18, textColor);
       break;
     }
   }
@@ -341,10 +352,37 @@ void eraseLastChar(std::string& s) {
 
 bool editable(const Object& o) { return o.kind == kTextBox || o.kind == kNumberBox; }
 
-void press(Dialog& d, int x, int y) {
+// Ends the typing in the focused box: what was typed becomes its value.
+// True when a box was being typed in.
+bool commit(Dialog& d) {
+  if (d.focus < 0) return false;
+  Object& o = d.objects[std::size_t(d.focus)];
+  o.text = o.edit;
+  d.focus = -1;
+  d.replaceOnType = false;
+  d.needsDraw = true;
+  return true;
+}
+
+// Gives box i the focus, its text selected; true when this ended the typing
+// in another box.
+bool focusBox(Dialog& d, int i) {
+  if (d.focus == i) return false;
+  const bool ended = commit(d);
+  Object& o = d.objects[std::size_t(i)];
+  o.edit = o.text;
+  d.focus = i;
+  d.replaceOnType = true;
+  return ended;
+}
+
+// A press of the left button; true when it ended the typing in a box (any
+// press but one on the box being typed in does).
+bool press(Dialog& d, int x, int y) {
+  d.needsDraw = true;
   if (inside(closeRect(d), x, y)) {
     close(d);
-    return;
+    return false;
   }
   if (d.openList >= 0) {
     Object& list = d.objects[std::size_t(d.openList)];
@@ -354,7 +392,7 @@ void press(Dialog& d, int x, int y) {
       const int row = (y - r.y1 - 1) / listRowHeight;
       if (row >= 0 && row < static_cast<int>(list.items.size())) list.text = list.items[std::size_t(row)];
       list.clicked = true;
-      return;
+      return false;
     }
   }
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
@@ -376,43 +414,41 @@ void press(Dialog& d, int x, int y) {
         break;
       case kTextBox:
       case kNumberBox:
-        if (d.focus != static_cast<int>(i)) d.replaceOnType = true;
-        d.focus = static_cast<int>(i);
-        break;
+        return focusBox(d, static_cast<int>(i));
       default:
         break;
     }
-    return;
+    return commit(d);
   }
+  return commit(d);
 }
 
-void key(Dialog& d, int code) {
+// A key going down; true when it ended the typing in a box (Tab).
+bool key(Dialog& d, int code) {
+  d.needsDraw = true;
   if (code == gfx::kKeyTab) {
     const int n = static_cast<int>(d.objects.size());
     for (int step = 1; step <= n; ++step) {
       const int i = (d.focus + step + n) % n;
-      if (editable(d.objects[std::size_t(i)])) {
-        if (d.focus != i) d.replaceOnType = true;
-        d.focus = i;
-        return;
-      }
+      if (editable(d.objects[std::size_t(i)])) return focusBox(d, i);
     }
-    return;
+    return false;
   }
   if (code == gfx::kKeyEscape && d.openList >= 0) {
     d.openList = -1;
-    return;
+    return false;
   }
-  if (d.focus < 0) return;
+  if (d.focus < 0) return false;
   Object& o = d.objects[std::size_t(d.focus)];
   if (code == gfx::kKeyBackspace) {
-    eraseLastChar(o.text);
+    eraseLastChar(o.edit);
     d.replaceOnType = false;
   } else if (acceptsChar(o, code)) {
-    if (d.replaceOnType) o.text.clear();
+    if (d.replaceOnType) o.edit.clear();
     d.replaceOnType = false;
-    appendLatin1(o.text, code);
+    appendLatin1(o.edit, code);
   }
+  return false;
 }
 
 }  // namespace
@@ -535,7 +571,12 @@ void aKShowDialog(int dialog) {
     d->under = gfx::copyImage(d->target);
     gfx::setAutoRefresh(false);
   }
-  drawDialog(*d);
+  // Drawn again only when something changed: a dialog at rest leaves the
+  // screen as it is, so there is nothing new to present.
+  if (d->needsDraw) {
+    d->needsDraw = false;
+    drawDialog(*d);
+  }
   gfx::setDestination(keepDest);
 }
 
@@ -543,34 +584,28 @@ void aKDoEvents(int dialog) {
   Dialog* d = openDialog(dialog);
   if (d == nullptr) return;
   Kit& k = kitState();
-  if (!gfx::nextMouseEvent()) {
-    // Nothing queued: sleep until something comes (or a short while).
-    int code = gfx::nextKey();
-    if (code == 0) {
-      gfx::waitForInput(50);
-      if (!gfx::nextMouseEvent()) {
-        code = gfx::nextKey();
-        if (code == 0) return;
-      }
-    }
-    if (code != 0) {
-      key(*d, code);
-      for (int c = gfx::nextKey(); c != 0 && !d->closed; c = gfx::nextKey()) {
-        if (c > 0) key(*d, c);
-      }
-      return;
-    }
+  if (gfx::nextInputKind() == 0) {
+    // Nothing queued: sleep until the user acts (or the window closes).
+    if (!gfx::isStarted()) return;  // nothing can come
+    gfx::waitForInput(-1);
   }
-  do {
-    const gfx::MouseEvent e = gfx::currentMouseEvent();
-    const bool down = (e.buttons & 1u) != 0;
-    const bool wasDown = (k.lastButtons & 1u) != 0;
-    k.lastButtons = e.buttons;
-    if (down && !wasDown) press(*d, e.x, e.y);
-    if (d->closed) return;
-  } while (gfx::nextMouseEvent());
-  for (int c = gfx::nextKey(); c != 0; c = gfx::nextKey()) {
-    if (c > 0) key(*d, c);
+  // The events in the order they came; the pass ends with the typing in a
+  // box, so the caller's clamps see the value typed before the next box is
+  // typed in, and no box is clamped halfway through its typing.
+  for (unsigned kind = gfx::nextInputKind(); kind != 0 && !d->closed; kind = gfx::nextInputKind()) {
+    bool typingEnded = false;
+    if (kind == gfx::kInputMouse) {
+      gfx::nextMouseEvent();
+      const gfx::MouseEvent e = gfx::currentMouseEvent();
+      const bool down = (e.buttons & 1u) != 0;
+      const bool wasDown = (k.lastButtons & 1u) != 0;
+      k.lastButtons = e.buttons;
+      if (down && !wasDown) typingEnded = press(*d, e.x, e.y);
+    } else {
+      const int code = gfx::nextKey();
+      if (code > 0) typingEnded = key(*d, code);
+    }
+    if (typingEnded) return;
   }
 }
 
@@ -600,13 +635,18 @@ std::string aKGetValue(int kind, int object) {
 }
 
 void aKSetValue(int kind, int object, const std::string& value) {
-  Object* o = findObject(kind, object);
+  Dialog* owner = nullptr;
+  Object* o = findObject(kind, object, &owner);
   if (o == nullptr) return;
+  owner->needsDraw = true;
   if (kind == kCheckBox || kind == kRadioButton) {
     o->ticked = !value.empty();
-  } else {
-    o->text = value;
+    return;
   }
+  o->text = value;
+  // A correction of the box being typed in shows at once and is what
+  // further typing edits.
+  if (owner->focus >= 0 && &owner->objects[std::size_t(owner->focus)] == o) o->edit = value;
 }
 
 void aKDrawObject(int dialog, int kind, int object) {
@@ -634,10 +674,7 @@ bool aKHasFocus(int kind, int object) {
 }
 
 void aKDropFocus(int dialog) {
-  if (Dialog* d = findDialog(dialog)) {
-    d->focus = -1;
-    d->replaceOnType = false;
-  }
+  if (Dialog* d = findDialog(dialog)) commit(*d);
 }
 
 bool aKDialogClosed(int dialog) {

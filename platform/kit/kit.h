@@ -9,6 +9,13 @@
 // the dialog being built (making a new dialog forgets the earlier ones, as
 // only one dialog is used at a time), so values are read by (kind, number).
 //
+// Typing in a box is over when the focus leaves it (a press anywhere else,
+// Tab, aKDropFocus): only then does what was typed become the box's value,
+// the one aKGetValue gives, and the pass that takes it ends there. So a
+// dialog's clamps, run between passes, never see nor correct a value
+// halfway through its typing, and a value they correct is shown in its box
+// before the next pass.
+//
 // The dialog's own close control does not end anything: the dialog is
 // closed and aKDialogClosed says so; callers treat it as their cancel
 // button. Texts are UTF-8, drawn in the 8x16 screen font (code page 437).
@@ -48,22 +55,26 @@ int aKAddDropDown(int dialog, const std::string& prompt, const std::string& item
 // (0: plain text).
 int aKAddTextBox(int dialog, const std::string& text, const std::string& hint, int x, int y,
                  int width, int mode = 0);
-// A number box holds the text of a number; typing accepts digits, sign and point.
+// A number box holds the text of a number; typing accepts digits, sign and
+// point. A focused box shows its text and a thin caret after it.
 int aKAddNumberBox(int dialog, const std::string& value, int x, int y, int width);
 
 // Draws the dialog (the first call keeps the screen under it and switches
-// the window to refresh on request).
+// the window to refresh on request); a dialog unchanged since it was last
+// drawn is left as it is.
 void aKShowDialog(int dialog);
-// One interaction pass: the queued mouse and key events (waits briefly for
-// some when none is queued, so a loop of passes does not spin).
+// One interaction pass: the queued mouse and key events in the order they
+// came, up to the end of a typing; when none is queued it sleeps until some
+// come, so a loop of passes costs nothing while the user does nothing.
 void aKDoEvents(int dialog);
 // -1 once after the object was clicked in a pass, else 0.
 int aKClick(int dialog, int kind, int object);
 // Label and button: the text; check box and radio button: the caption when
 // ticked, else ""; drop-down list: the text shown; text and number box: the
-// text typed.
+// text as it stood when its typing last ended.
 std::string aKGetValue(int kind, int object);
-// Sets the same values (check box and radio button: a non-empty text ticks).
+// Sets the same values (check box and radio button: a non-empty text ticks);
+// a box being typed in shows the new text, and typing goes on from it.
 void aKSetValue(int kind, int object, const std::string& text);
 // Draws one object again.
 void aKDrawObject(int dialog, int kind, int object);
@@ -78,7 +89,7 @@ void aKCloseDialog(int dialog);
 // True while the box has the keyboard focus (a box that takes the focus by a
 // click or Tab has its text selected: the first typed character replaces it).
 bool aKHasFocus(int kind, int object);
-// No box keeps the focus.
+// No box keeps the focus: the typing in progress ends.
 void aKDropFocus(int dialog);
 // True once the dialog was closed (by aKCloseDialog or its close control).
 bool aKDialogClosed(int dialog);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx.h"
+#include "platform/kit/kit_test_support.h"
 
 namespace {
 
@@ -187,11 +188,117 @@ TEST_F(Kit, TypingGoesToTheFocusedBox) {
   click(aKObjectRect(kTextBox, text));
   aKDoEvents(d);
   type(d, {'A', 'b', 0xE9, ' ', '1', gfx::kKeyBackspace});
-  EXPECT_EQ(aKGetValue(kTextBox, text), "Abé ");
+  EXPECT_EQ(aKGetValue(kTextBox, text), "");  // still being typed: not its value yet
 
+  // Tab ends the typing and the pass: the rest is for the next pass.
   type(d, {gfx::kKeyTab, gfx::kKeyBackspace, '1', '2', 'z', '.', '5', '-'});
+  EXPECT_EQ(aKGetValue(kTextBox, text), "Abé ");
+  EXPECT_EQ(aKGetValue(kNumberBox, number), "5");
+  aKDoEvents(d);
+  aKDropFocus(d);
   EXPECT_EQ(aKGetValue(kNumberBox, number), "12.5-");  // letters never reach a number box
   EXPECT_EQ(aKGetValue(kTextBox, text), "Abé ");
+}
+
+// Whatever takes the focus from a box ends its typing: the text becomes its
+// value and the pass ends there, so the keys after it wait for the next pass.
+TEST_F(Kit, TypingEndsWhenTheFocusLeavesTheBox) {
+  struct Case {
+    const char* what;
+    int x, y;  // a press there ends the typing; (0, 0): Tab
+  };
+  const int d0 = aKNewDialog("Saisie", 400, 300);
+  const Rect dialog = aKDialogRect(d0);
+  const Rect first = {dialog.x1 + 11, dialog.y1 + 32, dialog.x1 + 11, dialog.y1 + 32};  // in box 1
+  const Case cases[] = {
+      {"the other box", dialog.x1 + 15, dialog.y1 + 22 + 60},
+      {"a label", dialog.x1 + 15, dialog.y1 + 22 + 105},
+      {"a button", dialog.x1 + 30, dialog.y1 + 22 + 150},
+      {"the empty dialog", dialog.x1 + 300, dialog.y1 + 250},
+      {"the title bar", dialog.x1 + 60, dialog.y1 + 10},
+      {"outside the dialog", 5, 400},
+      {"Tab", 0, 0},
+  };
+  for (const Case& c : cases) {
+    aKReset();
+    const int d = aKNewDialog("Saisie", 400, 300);
+    const int box = aKAddNumberBox(d, "2", 10, 0, 25);
+    aKAddNumberBox(d, "9", 10, 50, 25);
+    aKAddLabel(d, "Jour", 10, 100);
+    const int ok = aKAddButton(d, "Valider", 10, 140);
+    aKShowDialog(d);
+    click(first);
+    gfx::postKey(gfx::kKeyBackspace);
+    gfx::postKey('3');
+    if (c.x == 0) {
+      gfx::postKey(gfx::kKeyTab);
+    } else {
+      click({c.x, c.y, c.x, c.y});
+    }
+    gfx::postKey(gfx::kKeyBackspace);  // typed after the typing ended
+    aKDoEvents(d);
+    EXPECT_EQ(aKGetValue(kNumberBox, box), "3") << c.what;
+    EXPECT_FALSE(aKHasFocus(kNumberBox, box)) << c.what;
+    EXPECT_EQ(aKClick(d, kButton, ok), std::string(c.what) == "a button" ? -1 : 0) << c.what;
+    aKDoEvents(d);  // the BackSpace, in the next pass, never reaches box 1
+    EXPECT_EQ(aKGetValue(kNumberBox, box), "3") << c.what;
+    gfx::flushMouseEvents();
+    gfx::flushKeys();
+  }
+}
+
+// Clicks and keys count in the order they came, whichever queue holds them.
+TEST_F(Kit, ClicksAndKeysInTheOrderTheyCame) {
+  const int d = aKNewDialog("Saisie", 400, 200);
+  const int a = aKAddNumberBox(d, "", 10, 10, 40);
+  const int b = aKAddNumberBox(d, "", 10, 50, 40);
+  aKShowDialog(d);
+  click(aKObjectRect(kNumberBox, a));
+  gfx::postKey('7');
+  click(aKObjectRect(kNumberBox, b));
+  gfx::postKey('8');
+  for (int pass = 0; pass < 3; ++pass) aKDoEvents(d);
+  aKDropFocus(d);
+  EXPECT_EQ(aKGetValue(kNumberBox, a), "7");
+  EXPECT_EQ(aKGetValue(kNumberBox, b), "8");
+}
+
+// A value set while its box is typed in shows at once and typing goes on
+// from it.
+TEST_F(Kit, ASetValueReachesTheBoxBeingTypedIn) {
+  const int d = aKNewDialog("Saisie", 400, 200);
+  const int box = aKAddNumberBox(d, "2", 10, 10, 40);
+  aKShowDialog(d);
+  click(aKObjectRect(kNumberBox, box));
+  aKDoEvents(d);
+  aKSetValue(kNumberBox, box, "45");
+  aKDrawObject(d, kNumberBox, box);
+  EXPECT_TRUE(boxShows(aKObjectRect(kNumberBox, box), "45", true));
+  type(d, {gfx::kKeyBackspace});
+  aKDropFocus(d);
+  EXPECT_EQ(aKGetValue(kNumberBox, box), "4");
+}
+
+// The narrowest box numidor uses (25 pixels) shows a two-digit value whole,
+// focused (with its caret) or not; a longer value shows its end.
+TEST_F(Kit, AFocusedNarrowBoxShowsItsWholeValue) {
+  const int d = aKNewDialog("Saisie", 300, 200);
+  const int box = aKAddNumberBox(d, "45", 10, 10, 25);
+  aKShowDialog(d);
+  const Rect r = aKObjectRect(kNumberBox, box);
+  EXPECT_TRUE(boxShows(r, "45", false));
+  click(r);
+  aKDoEvents(d);
+  aKShowDialog(d);
+  EXPECT_TRUE(boxShows(r, "45", true));
+  type(d, {'1', '0', '0'});
+  aKShowDialog(d);
+  EXPECT_TRUE(boxShows(r, "00", true));
+  std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
+  type(d, {gfx::kKeyBackspace});
+  aKShowDialog(d);
+  gfx::savePng(gfx::screen(), std::string(NUMIDOR_TEST_OUTPUT) + "/kit_narrow_box.png");
+  EXPECT_TRUE(boxShows(r, "10", true));
 }
 
 TEST_F(Kit, CloseControlClosesWithoutEndingAnything) {

@@ -5,11 +5,48 @@
 // "Sortie de Numidor" ends the program. Screenshots go to the test output.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/e2e/numidor/numidor_program.h"
 #include "tests/e2e/numidor/numidor_window.h"
 
 namespace numidor::e2e {
 namespace {
+
+const unsigned long blue = 0x3264c8;
+
+// Closes the two start pages with their Close buttons (a screenshot of each
+// when `shots`) and waits for the main screen: 1200 x 620, blue, with the
+// picture's turn over.
+Window toTheMenu(Screen& screen, bool shots) {
+  struct Page {
+    const char* title;
+    int width, height;
+    const char* shot;
+  };
+  for (const Page& page : {Page{"Autour de Numidor...", 800, 600, "numidor_gui_welcome.png"},
+                           Page{"Ouverture...", 400, 400, "numidor_gui_opening.png"}}) {
+    Window w = 0;
+    EXPECT_TRUE(waitFor([&] { return (w = screen.find(page.title)) != 0; })) << page.title;
+    if (w == 0) return 0;
+    // The page is drawn once its background has the page colour.
+    waitFor([&] { return screen.pixel(w, page.width / 2, page.height / 2) == 0xdde2b0; }, 5s);
+    if (shots) screenshot(page.shot);
+    clickIn(w, page.width / 2, page.height - 27);
+    EXPECT_TRUE(waitFor([&] { return screen.find(page.title) == 0; })) << page.title;
+  }
+  Window main = 0;
+  int width = 0, height = 0;
+  EXPECT_TRUE(waitFor([&] {
+    main = screen.find("Numidor_R052  By  Tolbarn");
+    if (main) screen.size(main, width, height);
+    return main != 0 && width == 1200 && height == 620;
+  })) << width << "x" << height;
+  if (main == 0) return 0;
+  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, 1150, 600) == blue; }));
+  std::this_thread::sleep_for(2s);  // the picture's turn
+  return main;
+}
 
 TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
   const char* display = std::getenv("DISPLAY");
@@ -24,34 +61,8 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
   RunningNumidor numidor(p.dir());
   ASSERT_TRUE(numidor.started());
 
-  // The two start pages, each closed with its Close button.
-  struct Page {
-    const char* title;
-    int width, height;
-    const char* shot;
-  };
-  for (const Page& page : {Page{"Autour de Numidor...", 800, 600, "numidor_gui_welcome.png"},
-                           Page{"Ouverture...", 400, 400, "numidor_gui_opening.png"}}) {
-    Window w = 0;
-    ASSERT_TRUE(waitFor([&] { return (w = screen.find(page.title)) != 0; })) << page.title;
-    // The page is drawn once its background has the page colour.
-    waitFor([&] { return screen.pixel(w, page.width / 2, page.height / 2) == 0xdde2b0; }, 5s);
-    screenshot(page.shot);
-    clickIn(w, page.width / 2, page.height - 27);
-    ASSERT_TRUE(waitFor([&] { return screen.find(page.title) == 0; })) << page.title;
-  }
-
-  // The main screen: 1200 x 620, blue, the bar at the top, the picture.
-  Window main = 0;
-  int width = 0, height = 0;
-  ASSERT_TRUE(waitFor([&] {
-    main = screen.find("Numidor_R052  By  Tolbarn");
-    if (main) screen.size(main, width, height);
-    return main != 0 && width == 1200 && height == 620;
-  })) << width << "x" << height;
-  const unsigned long blue = 0x3264c8;
-  ASSERT_TRUE(waitFor([&] { return screen.pixel(main, 1150, 600) == blue; }));
-  std::this_thread::sleep_for(2s);  // the picture's turn
+  const Window main = toTheMenu(screen, true);
+  ASSERT_NE(main, 0u);
   screenshot("numidor_gui_main.png");
   EXPECT_NE(screen.pixel(main, 60, 10), blue);  // the bar
   int pictured = 0;
@@ -73,6 +84,57 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
   if (!stopped) screenshot("numidor_gui_not_ended.png");
   ASSERT_TRUE(stopped);
   EXPECT_TRUE(WIFEXITED(numidor.status()) && WEXITSTATUS(numidor.status()) == 0);
+}
+
+// At rest numidor uses next to no processor time: at its menu, with a settings
+// dialog open and with a report open, each measured over four seconds.
+TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  Screen screen;
+  ASSERT_TRUE(screen.open());
+  ProgramFolder p("gui_rest", Promptkit::real);
+  p.write("base.ini", "loto\r\n");
+  RunningNumidor numidor(p.dir());
+  ASSERT_TRUE(numidor.started());
+  const Window main = toTheMenu(screen, false);
+  ASSERT_NE(main, 0u);
+  constexpr double mostShare = 0.02;
+
+  const double atMenu = coreShare(numidor.pid(), 4s);
+  std::printf("at the menu: %.2f %% of a core\n", 100 * atMenu);
+  EXPECT_LT(atMenu, mostShare) << "at the menu";
+
+  // "Réglages" of the forecasts: a dialog on numidor's own screen (x, y: in
+  // the dialog, right of the pictures the main screen shows).
+  const int x = 750, y = 300;
+  EXPECT_EQ(screen.pixel(main, x, y), blue);
+  moveTo(main, 600, 500);  // the keys go to the window under the pointer
+  keys({"Alt_L", "Right", "Right", "Down", "Down", "Return"});
+  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) != blue; }));
+  std::this_thread::sleep_for(1s);
+  screenshot("numidor_rest_settings.png");
+  const double inDialog = coreShare(numidor.pid(), 4s);
+  std::printf("with a settings dialog open: %.2f %% of a core\n", 100 * inDialog);
+  EXPECT_LT(inDialog, mostShare) << "with a settings dialog open";
+  // "Annuler" puts the menu screen back.
+  clickIn(main, 466, 407);
+  EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) == blue; }));
+
+  // "Aide..." of the first menu opens its page in a window of its own.
+  moveTo(main, 600, 500);
+  keys({"Alt_L", "Down", "Down", "Return"});
+  Window help = 0;
+  ASSERT_TRUE(waitFor([&] { return (help = screen.find("Aide Bases de données ")) != 0; }));
+  std::this_thread::sleep_for(2s);  // the page is laid out
+  screenshot("numidor_rest_report.png");
+  const double inReport = coreShare(numidor.pid(), 4s);
+  std::printf("with a report open: %.2f %% of a core\n", 100 * inReport);
+  EXPECT_LT(inReport, mostShare) << "with a report open";
+  clickIn(help, 400, 600 - 27);
+  ASSERT_TRUE(waitFor([&] { return screen.find("Aide Bases de données ") == 0; }));
+
+  EXPECT_FALSE(numidor.ended());
 }
 
 }  // namespace

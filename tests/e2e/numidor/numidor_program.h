@@ -73,9 +73,8 @@ inline std::string chooseItem(const kit::Rect& list, int index) {
 }
 
 // Focuses a box and types at the end of its text (a selected text is
-// replaced). Each key is a pass of the dialog, and number boxes are clamped
-// at every pass, so a number box only reaches values whose every step stays
-// in its bounds.
+// replaced). The box takes the value typed once its typing is over (the
+// next click elsewhere), and the dialog's clamps see only that value.
 inline std::string typeInto(const kit::Rect& r, const std::string& text) { return clickOn(r) + "type " + text + "\n"; }
 
 // Focuses a box and takes its last character away.

@@ -6,12 +6,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +238,7 @@ class RunningNumidor {
   RunningNumidor& operator=(const RunningNumidor&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool ended() {
     if (done_) return true;
     done_ = waitpid(pid_, &status_, WNOHANG) == pid_;
@@ -247,5 +251,34 @@ class RunningNumidor {
   int status_ = -1;
   bool done_ = false;
 };
+
+// The processor time a process has used so far (all its threads, user and
+// system), from /proc; -1 when it cannot be read.
+inline double processorSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return -1;
+  // The fields after the command name, which ends at the last ')'.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core the process uses over the next `span`.
+inline double coreShare(pid_t pid, std::chrono::milliseconds span) {
+  const double before = processorSeconds(pid);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(span);
+  const double after = processorSeconds(pid);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return (after - before) / took.count();
+}
 
 }  // namespace numidor::e2e
