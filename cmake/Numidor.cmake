@@ -42,6 +42,11 @@ function(numidor_test name)
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
+  # Leaks of the window libraries that are not ours are not reported (see the file).
+  if(NUMIDOR_SANITIZE)
+    list(APPEND props ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 

@@ -18,6 +18,9 @@ if [ -z "$number" ]; then
   exit 1
 fi
 export DISPLAY=":$number"
+# A test server has no accessibility bus; GTK's bridge to it, which leaks what
+# it allocated when it finds none, is not started.
+export NO_AT_BRIDGE=1
 "$@"
 status=$?
 kill "$server" 2>/dev/null

@@ -87,7 +87,12 @@ Status readCalcParams(const std::filesystem::path& folder, CalcParamsLayout layo
   p = CalcParams{};
   auto bytes = read(folder, varpassName);
   if (!bytes) return missing(varpassName);
-  ItemReader r(std::move(*bytes), ItemPolicy::calculator);
+  return parseCalcParams(std::move(*bytes), layout, p);
+}
+
+Status parseCalcParams(std::string bytes, CalcParamsLayout layout, CalcParams& p) {
+  p = CalcParams{};
+  ItemReader r(std::move(bytes), ItemPolicy::calculator);
   p.rangeStart = r.readInt();
   switch (layout) {
     case CalcParamsLayout::combo:
@@ -131,7 +136,12 @@ Status readViewerParams(const std::filesystem::path& folder, ViewerParams& p) {
   p = ViewerParams{};
   auto bytes = read(folder, listepassName);
   if (!bytes) return missing(listepassName);
-  ItemReader r(std::move(*bytes), ItemPolicy::calculator);
+  return parseViewerParams(std::move(*bytes), p);
+}
+
+Status parseViewerParams(std::string bytes, ViewerParams& p) {
+  p = ViewerParams{};
+  ItemReader r(std::move(bytes), ItemPolicy::calculator);
   p.listName = r.readText();
   p.entrySize = r.readInt();
   p.flags = readFlags(r);
@@ -149,7 +159,12 @@ Status readIntervalStatus(const std::filesystem::path& folder, float& status) {
   status = 0;
   auto bytes = read(folder, intervalleName);
   if (!bytes) return missing("Intervalle");
-  ItemReader r(std::move(*bytes), ItemPolicy::numidor);
+  return parseIntervalStatus(std::move(*bytes), status);
+}
+
+Status parseIntervalStatus(std::string bytes, float& status) {
+  status = 0;
+  ItemReader r(std::move(bytes), ItemPolicy::numidor);
   status = r.readSingle();
   return r.pastEnd() ? shortFile("Intervalle") : okStatus();
 }
@@ -168,7 +183,12 @@ Status readPresenceResult(const std::filesystem::path& folder, int comboSize,
   result = PresenceResult{};
   auto bytes = read(folder, presenceFileName);
   if (!bytes) return missing(presenceFileName);
-  ItemReader r(std::move(*bytes), ItemPolicy::numidor);
+  return parsePresenceResult(std::move(*bytes), comboSize, result);
+}
+
+Status parsePresenceResult(std::string bytes, int comboSize, PresenceResult& result) {
+  result = PresenceResult{};
+  ItemReader r(std::move(bytes), ItemPolicy::numidor);
   for (int i = 0; i < comboSize; ++i) result.combo.push_back(toInt(r.readSingle()));
   result.presence = toInt(r.readSingle());
   return r.pastEnd() ? shortFile(presenceFileName) : okStatus();
@@ -198,10 +218,16 @@ Status writeComboList(const std::filesystem::path& folder, std::string_view name
 Status readComboList(const std::filesystem::path& folder, std::string_view name, int entrySize,
                      ComboListFile& list, int capacity) {
   list = ComboListFile{};
-  const std::string shown(name);
   auto bytes = read(folder, name);
-  if (!bytes) return missing(shown);
-  ItemReader r(std::move(*bytes), ItemPolicy::calculator);
+  if (!bytes) return missing(std::string(name));
+  return parseComboList(std::move(*bytes), name, entrySize, list, capacity);
+}
+
+Status parseComboList(std::string bytes, std::string_view name, int entrySize, ComboListFile& list,
+                      int capacity) {
+  list = ComboListFile{};
+  const std::string shown(name);
+  ItemReader r(std::move(bytes), ItemPolicy::calculator);
   list.rangeStart = r.readInt();
   list.rangeEnd = r.readInt();
   const int32_t count = r.readInt();

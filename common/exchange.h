@@ -73,6 +73,8 @@ Status writeCalcParams(const std::filesystem::path& folder, const CalcParams& pa
 // missing values read as 0 (the Status says so).
 Status readCalcParams(const std::filesystem::path& folder, CalcParamsLayout layout,
                       CalcParams& params);
+// The same read of the bytes of a "Varpass".
+Status parseCalcParams(std::string bytes, CalcParamsLayout layout, CalcParams& params);
 
 // ---- listepass --------------------------------------------------------------
 
@@ -87,15 +89,17 @@ struct ViewerParams {
 std::string formatViewerParams(const ViewerParams& params, NumberStyle style);
 Status writeViewerParams(const std::filesystem::path& folder, const ViewerParams& params,
                          NumberStyle style);
-// resultview's read (calculator item policy).
+// resultview's read (calculator item policy), of the file or of its bytes.
 Status readViewerParams(const std::filesystem::path& folder, ViewerParams& params);
+Status parseViewerParams(std::string bytes, ViewerParams& params);
 
 // ---- intervalle -------------------------------------------------------------
 
 Status writeIntervalStatus(const std::filesystem::path& folder, int32_t status,
                            NumberStyle style);
-// numidor's read of "Intervalle" (numidor item policy).
+// numidor's read of "Intervalle" (numidor item policy), of the file or of its bytes.
 Status readIntervalStatus(const std::filesystem::path& folder, float& status);
+Status parseIntervalStatus(std::string bytes, float& status);
 
 // ---- cb_pre -----------------------------------------------------------------
 
@@ -108,9 +112,11 @@ struct PresenceResult {
 
 // presencecalc's write: each number, then the presence, " %d" CR LF.
 Status writePresenceResult(const std::filesystem::path& folder, const PresenceResult& result);
-// numidor's read of comboSize numbers and the presence (numidor item policy).
+// numidor's read of comboSize numbers and the presence (numidor item policy),
+// of the file or of its bytes.
 Status readPresenceResult(const std::filesystem::path& folder, int comboSize,
                           PresenceResult& result);
+Status parsePresenceResult(std::string bytes, int comboSize, PresenceResult& result);
 
 // ---- list files -------------------------------------------------------------
 
@@ -143,5 +149,8 @@ Status writeComboList(const std::filesystem::path& folder, std::string_view name
 Status readComboList(const std::filesystem::path& folder, std::string_view name,
                      int entrySize, ComboListFile& list,
                      int capacity = listEntryCapacity);
+// The same read of a list's bytes; name is only for the messages.
+Status parseComboList(std::string bytes, std::string_view name, int entrySize,
+                      ComboListFile& list, int capacity = listEntryCapacity);
 
 }  // namespace numidor

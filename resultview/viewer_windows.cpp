@@ -18,7 +18,7 @@ void onListSelection(Fl_Widget*, void* windows) {
 }  // namespace
 
 void buildResultWindow(ViewerWindows& windows) {
-  windows.resultWindow = new Fl_Window(1100, 400, "Résultats");
+  windows.resultWindow = std::make_unique<Fl_Window>(1100, 400, "Résultats");
   windows.listBrowser = new Fl_Hold_Browser(10, 10, 1080, 360, "Choisissez une combinaison");
   windows.listBrowser->column_widths(columnWidths);
   for (const std::string& row : listRows(*windows.data)) windows.listBrowser->add(row.c_str());
@@ -26,8 +26,8 @@ void buildResultWindow(ViewerWindows& windows) {
 }
 
 void buildDetailWindow(ViewerWindows& windows) {
-  windows.detailWindow =
-      new Fl_Window(1100, 150, "Détail des sorties de la  sélection sur l'ensemble des tirages");
+  windows.detailWindow = std::make_unique<Fl_Window>(
+      1100, 150, "Détail des sorties de la  sélection sur l'ensemble des tirages");
   windows.detailBrowser = new Fl_Browser(10, 10, 1080, 130);
   windows.detailBrowser->column_widths(columnWidths);
   windows.detailWindow->end();
@@ -50,7 +50,8 @@ void openWindows(ViewerWindows& windows) {
 }
 
 void runWindows(const ViewerData& data) {
-  static ViewerWindows windows;  // the callback reaches it until the program ends
+  // The loop ends when no window is shown: no callback reaches the windows after it.
+  ViewerWindows windows;
   windows.data = &data;
   openWindows(windows);
   Fl::run();

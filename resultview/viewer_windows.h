@@ -2,19 +2,22 @@
 // that shows how the chosen combination fared. They only copy the model's texts into browsers.
 #pragma once
 
+#include <FL/Fl_Window.H>
+
+#include <memory>
+
 #include "resultview/viewer_model.h"
 
 class Fl_Browser;
 class Fl_Hold_Browser;
-class Fl_Window;
 
-// The widgets and the tables they show. The widgets are made once and never deleted; the data
-// is only read once the windows exist.
+// The widgets and the tables they show. The two windows belong to this struct (each deletes
+// the browser in it); the data is only read once the windows exist.
 struct ViewerWindows {
   const ViewerData* data = nullptr;
-  Fl_Window* resultWindow = nullptr;
+  std::unique_ptr<Fl_Window> resultWindow;
   Fl_Hold_Browser* listBrowser = nullptr;
-  Fl_Window* detailWindow = nullptr;
+  std::unique_ptr<Fl_Window> detailWindow;
   Fl_Browser* detailBrowser = nullptr;
 };
 

@@ -41,8 +41,9 @@ class DrawSets {
   int numberMax() const { return numberMax_; }
 
   // Draws holding n at least `times` times (times 1..repeats(n)).
+  // (data() + offset: with no draw the rows are empty and there is no element to name.)
   const uint64_t* holding(int n, int times = 1) const {
-    return &sets_[(static_cast<std::size_t>(times - 1) * (numberMax_ + 1) + n) * words_];
+    return sets_.data() + (static_cast<std::size_t>(times - 1) * (numberMax_ + 1) + n) * words_;
   }
   // The most times n stands in one draw (1 for clean data, 0 when never drawn).
   int repeats(int n) const { return repeats_[n]; }
@@ -125,13 +126,13 @@ class PlaneStack {
   PlaneStack(int maxDepth, int words)
       : words_(words), data_(static_cast<std::size_t>(maxDepth + 1) * 3 * words, 0) {}
   HitPlanes at(int depth) {
-    uint64_t* base = &data_[static_cast<std::size_t>(depth) * 3 * words_];
+    uint64_t* base = data_.data() + static_cast<std::size_t>(depth) * 3 * words_;
     return {base, base + words_, base + 2 * words_};
   }
   // Planes of depth + 1 = planes of depth, before a number is added.
   void copyDown(int depth) {
     const std::size_t row = static_cast<std::size_t>(3) * words_;
-    std::copy_n(&data_[depth * row], row, &data_[(depth + 1) * row]);
+    std::copy_n(data_.data() + depth * row, row, data_.data() + (depth + 1) * row);
   }
 
  private:

@@ -24,7 +24,9 @@ SearchResult extendStoredList(const ExtensionSpec& task, SearchMonitor* monitor)
   const int numberMax = std::clamp(task.numberMax, 0, 63);
   const DrawSets sets(task.draws, numberMax);
   const int words = sets.words();
-  const bool zeroScores = task.presenceRank < 2 || task.presenceRank > 5;
+  // No draw in the interval, or a level no draw can match: every score is 0
+  // and the draws are never looked at.
+  const bool zeroScores = task.draws.empty() || task.presenceRank < 2 || task.presenceRank > 5;
   const int m = task.presenceRank;
 
   KeptTable table(task.rule);

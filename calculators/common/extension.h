@@ -24,7 +24,7 @@ struct ExtensionSpec {
   std::span<const MainNumbers> draws;           // the interval, oldest first
   std::span<const std::vector<int32_t>> entries; // stored entries, as read
   int numberMax = 0;
-  int presenceRank = 0;  // scores are 0 outside 2..5
+  int presenceRank = 0;  // scores are 0 outside 2..5 (and with no draws)
   KeepRule rule;
 };
 

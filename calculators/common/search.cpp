@@ -50,8 +50,7 @@ struct Job {
   const DrawSets* sets;
   const std::vector<int32_t>* pool;
   int k;
-  int m;
-  bool zeroScores;                          // every score is 0 (level out of range)
+  int m;                                    // 2..5
   std::vector<std::array<int, taskDepthLimit>> tasks;
   int taskDepth;
   std::atomic<std::size_t> nextTask{0};
@@ -67,7 +66,7 @@ class Worker {
         below_(countPattern(job.m - 1)), a_(static_cast<std::size_t>(words_)),
         u_(static_cast<std::size_t>(words_)), rows_(static_cast<std::size_t>(p_)),
         scores_(static_cast<std::size_t>(p_)) {
-    fusedLastLevel_ = !job.zeroScores;
+    fusedLastLevel_ = true;
     for (int32_t n : pool_) fusedLastLevel_ = fusedLastLevel_ && sets_.repeats(n) <= 1;
   }
 
@@ -131,17 +130,12 @@ class Worker {
     const int first = depth == 0 ? 0 : pos_[depth - 1] + 1;
     const int count = p_ - first;
     if (count <= 0) return;
-    if (job_.zeroScores) {
-      std::fill_n(scores_.begin(), count, 0);
-      offer(depth, first, count);
-    } else {
-      const HitPlanes h = planes_.at(depth);
-      for (int w = 0; w < words_; ++w) {
-        a_[w] = matchWord(h, w, exact_);
-        u_[w] = a_[w] | matchWord(h, w, below_);
-      }
-      scoreAndOffer(depth);
+    const HitPlanes h = planes_.at(depth);
+    for (int w = 0; w < words_; ++w) {
+      a_[w] = matchWord(h, w, exact_);
+      u_[w] = a_[w] | matchWord(h, w, below_);
     }
+    scoreAndOffer(depth);
   }
 
   // Exact-match scores of the leaves of `depth` from a_ and u_, then the offers.
@@ -238,6 +232,57 @@ void listTasks(int p, int k, int depth, std::vector<std::array<int, taskDepthLim
   rec(rec, 0, 0);
 }
 
+// Every score is 0, so the table ends as the rule treats equal scores: it
+// keeps nothing when 0 does not enter, else the last `capacity` combinations
+// (the first ones when the earlier wins ties). Only those are offered, in
+// enumeration order: no draw is looked at and no other combination visited.
+SearchResult zeroScoreSearch(const SearchSpec& task, SearchMonitor* monitor) {
+  const int p = static_cast<int>(task.pool.size());
+  const int k = task.comboSize;
+  KeptTable table(task.rule);
+  std::vector<std::vector<int>> kept;  // pool positions, in the order met
+  if (table.accepts(0)) {
+    const bool fromEnd = task.rule.laterWinsTies;
+    std::vector<int> pos(static_cast<std::size_t>(k));
+    auto at = [&pos](int j) -> int& { return pos[static_cast<std::size_t>(j)]; };
+    for (int j = 0; j < k; ++j) at(j) = fromEnd ? p - k + j : j;
+    while (static_cast<int>(kept.size()) < task.rule.capacity) {
+      kept.push_back(pos);
+      // Step to the combination before (fromEnd) or after this one; stop at the end.
+      int j = k - 1;
+      if (fromEnd) {
+        while (j >= 0 && at(j) == (j == 0 ? 0 : at(j - 1) + 1)) --j;
+        if (j < 0) break;
+        --at(j);
+        for (int i = j + 1; i < k; ++i) at(i) = p - k + i;
+      } else {
+        while (j >= 0 && at(j) == p - k + j) --j;
+        if (j < 0) break;
+        ++at(j);
+        for (int i = j + 1; i < k; ++i) at(i) = at(i - 1) + 1;
+      }
+    }
+    if (fromEnd) std::reverse(kept.begin(), kept.end());
+  }
+  uint64_t order = 0;
+  uint64_t last = 0;
+  for (const std::vector<int>& combo : kept) {
+    uint64_t set = 0;
+    for (int q : combo) set |= uint64_t{1} << task.pool[static_cast<std::size_t>(q)];
+    table.offer(set, 0, order++);
+    last = set;
+  }
+  SearchResult result;
+  result.rows = table.rows();
+  result.visited = static_cast<uint64_t>(combinationCount(p, k));
+  if (monitor) {
+    monitor->visited.store(result.visited);
+    if (!kept.empty()) monitor->publishKept(last, 0);
+    result.stopped = monitor->stop.load();
+  }
+  return result;
+}
+
 }  // namespace
 
 SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) {
@@ -250,6 +295,10 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
     result.rows = KeptTable(task.rule).rows();
     return result;
   }
+  // No draw in the interval, or a level no draw can match: nothing to count.
+  if (task.draws.empty() || task.presenceRank < 2 || task.presenceRank > 5) {
+    return zeroScoreSearch(task, monitor);
+  }
   int numberMax = 0;
   for (int32_t n : task.pool) numberMax = std::max(numberMax, static_cast<int>(n));
   const DrawSets sets(task.draws, numberMax);
@@ -259,7 +308,6 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
   job.pool = &task.pool;
   job.k = k;
   job.m = task.presenceRank;
-  job.zeroScores = task.presenceRank < 2 || task.presenceRank > 5;
   job.taskDepth = std::min(taskDepthLimit, k - 1);
   job.monitor = monitor;
   listTasks(p, k, job.taskDepth, job.tasks);

@@ -13,6 +13,10 @@
 // enumeration is cut into tasks by its first positions; threads take tasks in
 // order, each fills its own table, and the tables are merged by (score, order).
 //
+// When every score is 0 (no draw in the interval, or a presenceRank outside
+// 2..5) the result follows from the keep rule alone: only the combinations
+// that end in the table are offered, and the draws are never looked at.
+//
 // A stop (monitor.stop) ends the search within a few thousand combinations; the
 // result then holds the best rows among the combinations scored so far (with
 // several threads these are not exactly a prefix of the enumeration).

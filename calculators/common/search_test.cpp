@@ -38,6 +38,8 @@ TEST(SearchCombinations, EqualsTheReference) {
       {9, 4, 5, 129, best},    {6, 6, 2, 0, best},     {5, 5, 4, 1, late},
       {6, 3, 2, 100, roomy},   {5, 2, 7, 50, best},    {6, 2, 1, 50, bestSix},
       {5, 3, 0, 50, late},
+      // Every score 0 (no draw, or a level no draw can match): the rule alone decides.
+      {7, 5, 3, 0, late},      {6, 4, 2, 0, bestSix},  {5, 8, 9, 30, best},
   };
   uint32_t seed = 1;
   for (const Case& c : cases) {
@@ -73,6 +75,48 @@ TEST(SearchCombinations, DamagedDrawsCountSlotBySlot) {
     EXPECT_EQ(plainRows(searchCombinations(task).rows, 6), referenceSearch(draws, pool, 6, m, rule))
         << "m=" << m;
   }
+}
+
+// With no draw every score is 0: the table is what it would be after every
+// combination was offered in order, whatever the rule, without visiting them.
+TEST(SearchCombinations, NoDrawKeepsWhatTheTableKeepsOfZeroScores) {
+  const std::vector<KeepRule> rules = {
+      {40, Better::higher, 0, true},          {40, Better::higher, 0, false},  // size 6 wants a score above 0
+      {40, Better::lower, 1000, true},        {40, Better::higher, 0, true, false},
+      {500, Better::lower, 1000, true},  // more room than combinations
+  };
+  for (const KeepRule& rule : rules) {
+    for (int k : {5, 6}) {
+      const std::vector<int32_t> pool = randomPool(k + 4, 49, static_cast<uint32_t>(k));
+      KeptTable all(rule);
+      uint64_t order = 0;
+      std::vector<int> pos = {0, 1, 2, 3, 4, 5};
+      pos.resize(static_cast<std::size_t>(k));
+      for (;;) {
+        uint64_t set = 0;
+        for (int q : pos) set |= uint64_t{1} << pool[static_cast<std::size_t>(q)];
+        all.offer(set, 0, order++);
+        int j = k - 1;
+        while (j >= 0 && pos[j] == static_cast<int>(pool.size()) - k + j) --j;
+        if (j < 0) break;
+        ++pos[j];
+        for (int i = j + 1; i < k; ++i) pos[i] = pos[i - 1] + 1;
+      }
+      const SearchResult got = searchCombinations({{}, pool, k, 3, rule, 2});
+      EXPECT_EQ(plainRows(got.rows, k), plainRows(all.rows(), k))
+          << "k=" << k << " cap=" << rule.capacity << " fill=" << rule.fillScore;
+      EXPECT_EQ(got.visited, order);
+    }
+  }
+  // 121 399 651 100 combinations of 12 in a pool of 50 are not visited one by
+  // one: the last of them heads the table.
+  std::vector<int32_t> fifty(50);
+  for (int n = 1; n <= 50; ++n) fifty[static_cast<std::size_t>(n - 1)] = n;
+  const SearchResult big = searchCombinations({{}, fifty, 12, 4, {5000, Better::higher, 0, true}, 2});
+  EXPECT_EQ(big.visited, 121399651100u);
+  ASSERT_EQ(big.rows.size(), 5000u);
+  EXPECT_EQ(numbersOf(big.rows[0].numbers), (std::vector<int32_t>{39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
+  EXPECT_EQ(numbersOf(big.rows[1].numbers), (std::vector<int32_t>{38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
 }
 
 TEST(SearchCombinations, PoolSmallerThanTheSizeLeavesTheTableAsReset) {

@@ -9,6 +9,8 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "platform/gfx/gfx_internal.h"
@@ -29,6 +32,21 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 class WindowPresenter;
 WindowPresenter* gWindow = nullptr;  // GLUT callbacks carry no user pointer
+
+// GLUT stays for the whole process, and so does the GL driver it loaded
+// ("*_dri.so"): unloaded at exit, the driver's memory would be left behind
+// without the module that holds it, and a leak checker could not tell it
+// from ours.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (std::string_view(info->dlpi_name).ends_with("_dri.so")) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
 
 class WindowPresenter final : public Presenter {
  public:
@@ -138,6 +156,7 @@ class WindowPresenter final : public Presenter {
       opened.set_value(false);
       return;
     }
+    keepGlDriverLoaded();
     winW_ = w;
     winH_ = h;
     // Uncovered parts of the window get the last frame again, also while

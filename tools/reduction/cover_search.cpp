@@ -47,31 +47,6 @@ std::vector<Perm> closure(int n, const std::vector<Perm>& generators) {
 
 namespace {
 
-// Calls f(subset) for every k-subset of the members of `from`.
-template <typename F>
-void forEachSubset(Mask from, int k, F&& f) {
-  int members[32];
-  int count = 0;
-  for (Mask s = from; s != 0; s &= s - 1) members[count++] = __builtin_ctz(s);
-  if (k > count || k < 0) return;
-  if (k == 0) {
-    f(Mask(0));
-    return;
-  }
-  int idx[8];
-  for (int i = 0; i < k; ++i) idx[i] = i;
-  while (true) {
-    Mask m = 0;
-    for (int i = 0; i < k; ++i) m |= Mask(1) << members[idx[i]];
-    f(m);
-    int i = k - 1;
-    while (i >= 0 && idx[i] == count - k + i) --i;
-    if (i < 0) return;
-    ++idx[i];
-    for (int j = i + 1; j < k; ++j) idx[j] = idx[j - 1] + 1;
-  }
-}
-
 Mask nth(Mask set, std::uint64_t index) {
   for (; index > 0; --index) set &= set - 1;
   return set & -set;
@@ -91,13 +66,6 @@ CoverSearch::CoverSearch(int n, int k, int g, int m, std::vector<Perm> group)
   where_.assign(total, -1);
 }
 
-std::int64_t CoverSearch::rankOf(Mask set) const {
-  std::int64_t r = 0;
-  int j = 1;
-  for (; set != 0; set &= set - 1) r += binom(__builtin_ctz(set), j++);
-  return r;
-}
-
 void CoverSearch::cover(std::int64_t r) {
   const std::int32_t at = where_[static_cast<std::size_t>(r)];
   const std::int64_t last = uncov_.back();
@@ -110,13 +78,6 @@ void CoverSearch::cover(std::int64_t r) {
 void CoverSearch::uncover(std::int64_t r) {
   where_[static_cast<std::size_t>(r)] = static_cast<std::int32_t>(uncov_.size());
   uncov_.push_back(r);
-}
-
-template <typename F>
-void CoverSearch::forCovered(Mask block, F&& f) const {
-  for (int i = g_; i <= std::min(k_, m_); ++i) {
-    forEachSubset(block, i, [&](Mask a) { forEachSubset(all_ & ~block, m_ - i, [&](Mask c) { f(a | c); }); });
-  }
 }
 
 template <typename F>
@@ -197,7 +158,7 @@ std::int64_t CoverSearch::moveUnit(std::size_t u, int x, int y) {
 }
 
 void CoverSearch::place(std::size_t bi, int sign) {
-  forCovered(img_[bi], [&](Mask t) {
+  forCoveredBy(img_[bi], all_, g_, m_, [&](Mask t) {
     const std::int64_t r = rankOf(t);
     std::int32_t& c = count_[static_cast<std::size_t>(r)];
     if (sign > 0) {
@@ -233,7 +194,7 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
     if (uncov_.empty()) return true;
     if (img_.empty()) return false;
     const std::int64_t r = uncov_[below(rng, uncov_.size())];
-    const Mask t = unrank(r);
+    const Mask t = unrank(r, m_);
     // A block image holding g - 1 numbers of t, drawn uniformly: t is
     // uncovered, so each such image holds exactly one (g-1)-set of t.
     std::size_t candidates = 0;
@@ -270,9 +231,9 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
   return uncov_.empty();
 }
 
-Mask CoverSearch::unrank(std::int64_t r) const {
+Mask unrank(std::int64_t r, int size) {
   Mask out = 0;
-  for (int j = m_; j >= 1; --j) {
+  for (int j = size; j >= 1; --j) {
     int c = j - 1;
     while (binom(c + 1, j) <= r) ++c;
     out |= Mask(1) << c;

@@ -13,6 +13,7 @@
 // the group is searched in a space |G| times smaller.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -37,6 +38,49 @@ std::vector<Perm> closure(int n, const std::vector<Perm>& generators);
 // distributions, so that the files come out the same on every system.
 inline std::uint64_t below(Rng& rng, std::uint64_t bound) { return rng() % bound; }
 inline double unit(Rng& rng) { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
+
+// Colex rank of a set among the sets of its size, and back.
+inline std::int64_t rankOf(Mask set) {
+  std::int64_t r = 0;
+  int j = 1;
+  for (; set != 0; set &= set - 1) r += binom(__builtin_ctz(set), j++);
+  return r;
+}
+Mask unrank(std::int64_t r, int size);
+
+// Calls f(subset) for every k-subset of the members of `from`.
+template <typename F>
+void forEachSubset(Mask from, int k, F&& f) {
+  int members[32];
+  int count = 0;
+  for (Mask s = from; s != 0; s &= s - 1) members[count++] = __builtin_ctz(s);
+  if (k > count || k < 0) return;
+  if (k == 0) {
+    f(Mask(0));
+    return;
+  }
+  int idx[8];
+  for (int i = 0; i < k; ++i) idx[i] = i;
+  while (true) {
+    Mask m = 0;
+    for (int i = 0; i < k; ++i) m |= Mask(1) << members[idx[i]];
+    f(m);
+    int i = k - 1;
+    while (i >= 0 && idx[i] == count - k + i) --i;
+    if (i < 0) return;
+    ++idx[i];
+    for (int j = i + 1; j < k; ++j) idx[j] = idx[j - 1] + 1;
+  }
+}
+
+// Calls f(set) for every m-set of 0..n-1 (all: its members) that meets
+// `block` in at least g numbers.
+template <typename F>
+void forCoveredBy(Mask block, Mask all, int g, int m, F&& f) {
+  for (int i = g; i <= std::min(__builtin_popcount(block), m); ++i) {
+    forEachSubset(block, i, [&](Mask a) { forEachSubset(all & ~block, m - i, [&](Mask c) { f(a | c); }); });
+  }
+}
 
 class CoverSearch {
  public:
@@ -64,10 +108,6 @@ class CoverSearch {
   std::vector<Mask> blocks() const;
 
  private:
-  std::int64_t rankOf(Mask set) const;
-  Mask unrank(std::int64_t r) const;
-  template <typename F>
-  void forCovered(Mask block, F&& f) const;
   // Adds (+1) or takes away (-1) the cover of image bi.
   void place(std::size_t bi, int sign);
   void eraseUnit(std::size_t u);

@@ -10,9 +10,11 @@
 //    N - 1 is the one this run made: the sizes are worked in order);
 //  - for g < m, k = (m - 1) / (g - 1) groups of numbers, each covered by the
 //    best "g si g" system of its size;
-//  - systems invariant under a few permutation groups (cyclic and affine),
-//    searched orbit by orbit: known designs (Steiner systems among them)
-//    are invariant under such groups, and the search space is much smaller;
+//  - systems invariant under permutation groups (cyclic, dihedral, affine
+//    and fractional maps of finite fields), searched orbit by orbit: known
+//    designs (Steiner systems among them) are invariant under such groups,
+//    and the search space is much smaller (when a few orbits could beat the
+//    system, every choice of them is tried);
 // then, from the smallest of these, removes a block at a time and repairs
 // the cover by annealing (Nurmela and Östergård). A section is replaced
 // only by a smaller system. Every budget counts moves, never seconds, and
@@ -23,7 +25,8 @@
 //   reduction_gen <data folder> [effort] [file names, or name:N,N,... for some sections]
 // effort (default 1) multiplies the moves of every search; 0 runs the
 // constructions only. REDUCTION_WORKERS (1 to 3, default 3) sets how many
-// sections run at once.
+// sections run at once; REDUCTION_GROUPS (names as printed, before the
+// order, comma-separated) limits the orbit searches to those groups.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -40,6 +43,8 @@
 #include "common/atomic_file.h"
 #include "numidor/reducers/reduction_systems.h"
 #include "tools/reduction/cover_search.h"
+#include "tools/reduction/groups.h"
+#include "tools/reduction/orbit_cover.h"
 
 using namespace reduction;
 
@@ -47,70 +52,14 @@ namespace {
 
 constexpr int kBlock = 5;
 constexpr int kWorkers = 3;  // the machine is shared
+// Orbit searches: the largest group tried, and the most (block orbit,
+// covered m-set orbit) pairs kept in memory.
+constexpr std::size_t kLargestGroup = 20000;
+constexpr std::int64_t kOrbitCoverBudget = 40000000;
 
 struct Section {
   int g, m, n;
 };
-
-bool isPrime(int p) {
-  if (p < 2) return false;
-  for (int d = 2; d * d <= p; ++d) {
-    if (p % d == 0) return false;
-  }
-  return true;
-}
-
-// A permutation made of cycles of the given lengths on 0, 1, ...
-Perm cycles(int n, const std::vector<int>& lengths) {
-  Perm p = identity(n);
-  int at = 0;
-  for (int c : lengths) {
-    for (int i = 0; i < c; ++i) p[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(at + (i + 1) % c);
-    at += c;
-  }
-  return p;
-}
-
-// x -> r x on 0..p-1 (p prime), the other numbers fixed.
-Perm multiply(int n, int p, int r) {
-  Perm q = identity(n);
-  for (int x = 0; x < p; ++x) q[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * r % p);
-  return q;
-}
-
-int orderMod(int r, int p) {
-  int k = 1;
-  for (int x = r % p; x != 1; x = x * r % p) ++k;
-  return k;
-}
-
-// The groups tried for a section whose best system has `size` blocks: a
-// group is kept when a system would still take at least four orbits.
-std::vector<std::vector<Perm>> groupsFor(int n, std::int64_t size) {
-  std::vector<std::vector<Perm>> out;
-  const auto keep = [&](std::vector<Perm> gens) {
-    std::vector<Perm> g = closure(n, gens);
-    if (static_cast<std::int64_t>(g.size()) * 4 <= size) out.push_back(std::move(g));
-  };
-  // Cycles of one length covering all numbers but at most two.
-  for (int length = n; length >= 3; --length) {
-    const int count = n / length;
-    if (n - count * length > 2) continue;
-    keep({cycles(n, std::vector<int>(static_cast<std::size_t>(count), length))});
-  }
-  keep({cycles(n, {n - 2})});
-  for (int p : {n, n - 1, n - 2}) {
-    if (!isPrime(p) || p < 5) continue;
-    for (int r = 2; r < p; ++r) {
-      const int d = orderMod(r, p);
-      // Multipliers of every order dividing p - 1, one generator each.
-      bool first = true;
-      for (int s = 2; s < r; ++s) first = first && orderMod(s, p) != d;
-      if (first && d < p - 1) keep({cycles(n, {p}), multiply(n, p, r)});
-    }
-  }
-  return out;
-}
 
 std::vector<Mask> randomUnits(Rng& rng, int n, int k, std::size_t count) {
   std::vector<Mask> out;
@@ -312,6 +261,55 @@ std::vector<Mask> grouped(const Progress& progress, int g, int m, int n) {
   return out;
 }
 
+// True when `name` is one of the comma-separated names of `list`.
+bool listed(const std::string& list, const std::string& name) {
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    if (list.compare(at, end - at, name) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Systems invariant under each group worth a try, found orbit by orbit.
+void orbitSearches(const Section& sec, int effort, std::int64_t size,
+                   const std::function<void(std::vector<Mask>, const std::string&)>& consider) {
+  const auto [g, m, n] = sec;
+  // The m-sets one block covers: the orbit cover keeps them per block orbit.
+  std::int64_t perBlock = 0;
+  for (int i = g; i <= std::min(kBlock, m); ++i) perBlock += binom(kBlock, i) * binom(n - kBlock, m - i);
+  int phase = 100;
+  // REDUCTION_GROUPS="cycles 2x13,affine 29:4" limits the search to those groups.
+  const char* only = std::getenv("REDUCTION_GROUPS");
+  for (const Group& group : groupsFor(n, size, 0, kLargestGroup)) {
+    if (only != nullptr && !listed(only, group.name.substr(0, group.name.find(" (")))) continue;
+    if (binom(n, kBlock) / static_cast<std::int64_t>(group.elements.size()) * perBlock > kOrbitCoverBudget) continue;
+    Rng rng(seedOf(sec, phase++));
+    OrbitCover search(n, kBlock, g, m, group.elements);
+    // A Steiner system, when its block count is whole and below the size.
+    const std::int64_t steiner = binom(n, g) / binom(kBlock, g);
+    if (g == m && binom(n, g) % binom(kBlock, g) == 0 && steiner < size) {
+      const std::vector<Mask> design = search.exact(static_cast<std::uint64_t>(effort) * 2000000);
+      std::fprintf(stderr, "%s N=%d: %s, design search: %zu\n", fileName(g, m).c_str(), n, group.name.c_str(),
+                   design.size());
+      consider(design, "design invariant under " + group.name);
+    }
+    // Few orbits to beat the size: every choice of them is worth a look.
+    const auto order = static_cast<std::int64_t>(group.elements.size());
+    if ((size - 1) / order >= 1 && (size - 1) / order <= 6) {
+      const std::vector<Mask> few = search.within(size - 1, static_cast<std::uint64_t>(effort) * 1000000);
+      std::fprintf(stderr, "%s N=%d: %s, below %lld: %zu\n", fileName(g, m).c_str(), n, group.name.c_str(),
+                   static_cast<long long>(size), few.size());
+      consider(few, "few orbits of " + group.name);
+    }
+    const std::vector<Mask> found =
+        search.solve(rng, static_cast<std::uint64_t>(effort) * 200000, 4, 1.0, 0.1);
+    std::fprintf(stderr, "%s N=%d: %s, %zu orbits: %zu\n", fileName(g, m).c_str(), n, group.name.c_str(),
+                 search.blockOrbits(), found.size());
+    consider(found, "orbits of " + group.name);
+  }
+}
+
 void improve(Progress& progress, const Section& sec, int effort) {
   const auto [g, m, n] = sec;
   // Section 10 of "2 si 3" is the example of the help page: kept as it is.
@@ -342,19 +340,8 @@ void improve(Progress& progress, const Section& sec, int effort) {
     CoverSearch s(n, kBlock, g, m);
     shrink(s, best, rng, moves, 4, hot, cold, [&](const std::vector<Mask>& blocks) { consider(blocks, "annealing"); });
   };
+  orbitSearches(sec, effort, static_cast<std::int64_t>(best.size()), consider);
   anneal(2);
-  const std::size_t before = best.size();
-  int phase = 10;
-  for (const std::vector<Perm>& group : groupsFor(n, static_cast<std::int64_t>(best.size()))) {
-    for (int round = 0; round < effort; ++round) {
-      Rng rng(seedOf(sec, phase++));
-      CoverSearch s(n, kBlock, g, m, group);
-      const std::size_t units = best.size() / group.size() + 1;
-      consider(shrink(s, randomUnits(rng, n, kBlock, units), rng, moves / 4, 3, 1.0, 0.1),
-               "orbits of a group of order " + std::to_string(group.size()));
-    }
-  }
-  if (best.size() < before) anneal(3);
 }
 
 }  // namespace
