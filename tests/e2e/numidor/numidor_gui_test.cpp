@@ -124,6 +124,7 @@ TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
     atRest("with a settings dialog open" + when);
     clickIn(main, 466, 407);
     EXPECT_TRUE(waitFor([&] { return screen.pixel(main, x, y) == blue; }));
+    std::this_thread::sleep_for(2s);  // the picture's turn, which takes no clicks
   };
 
   atRest("at the menu");
