@@ -96,6 +96,11 @@ TEST(NumidorWindow, ThroughTheStartPagesToTheMenuAndOut) {
 TEST(NumidorWindow, AtRestItUsesNextToNoProcessorTime) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+#if defined(__SANITIZE_ADDRESS__)
+  // Checked memory makes every bit of work several times dearer: a share of
+  // a core says nothing about the program there.
+  GTEST_SKIP() << "processor time is not measured in a sanitized build";
+#endif
   Screen screen;
   ASSERT_TRUE(screen.open());
   ProgramFolder p("gui_rest", Promptkit::real);
