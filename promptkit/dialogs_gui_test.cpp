@@ -35,6 +35,7 @@
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "common/test_close_request.h"
 
 extern char** environ;
 
@@ -156,14 +157,7 @@ class Person {
 
   // What a window manager sends for the close box, the system menu's Close and Alt+F4.
   void closeBox(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, w, False, NoEventMask, &event);
+    numidor::sendCloseRequest(display_, w);
     XSync(display_, False);
     std::this_thread::sleep_for(100ms);
   }

@@ -22,6 +22,7 @@
 // Last: Xlib defines Status, a name our headers use.
 // clang-format off
 #include <X11/Xlib.h>
+#include "common/test_close_request.h"
 #undef Status
 // clang-format on
 
@@ -35,17 +36,9 @@ using namespace testsupport;
 bool requestClose(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  const int sent = XSendEvent(display, window, False, NoEventMask, &e);
-  XFlush(display);
+  const bool sent = numidor::sendCloseRequest(display, window);
   XCloseDisplay(display);
-  return sent != 0;
+  return sent;
 }
 
 enum class Ending { clickInClientArea, closeRequest };

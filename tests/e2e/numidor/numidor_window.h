@@ -22,6 +22,7 @@
 // Last: Xlib's macros clash with other headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "common/test_close_request.h"
 
 extern char** environ;
 
@@ -127,16 +128,7 @@ class Screen {
   }
 
   // What a window manager sends for the close box, the system menu's Close and Alt+F4.
-  void closeBox(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    XSendEvent(display_, w, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void closeBox(Window w) { sendCloseRequest(display_, w); }
 
   // The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
   std::string title(Window w) {
