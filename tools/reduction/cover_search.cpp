@@ -100,6 +100,17 @@ std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
   return d;
 }
 
+std::int64_t CoverSearch::weightedDelta(Mask block, int x, int y) const {
+  std::int64_t d = 0;
+  forChanged(block, x, y, [&](Mask base) {
+    const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
+    if (count_[lost] == 1) d += weight_[lost];
+    const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
+    if (count_[gained] == 0) d -= weight_[gained];
+  });
+  return d;
+}
+
 std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
   std::int64_t d = 0;
   forChanged(img_[bi], x, y, [&](Mask base) {
@@ -238,6 +249,54 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
     } else {
       const std::int64_t d = moveUnit(u, x, y);
       if (d > 0 && unit(rng) >= std::exp(-static_cast<double>(d) / temp)) moveUnit(u, y, x);
+    }
+  }
+  return uncov_.empty();
+}
+
+bool CoverSearch::weighted(Rng& rng, std::uint64_t steps, std::uint64_t tenure) {
+  if (group_.size() != 1) return false;
+  weight_.assign(count_.size(), 1);
+  // The step at which each block last moved (0: never).
+  std::vector<std::uint64_t> moved(img_.size(), 0);
+  struct Move {
+    std::size_t bi;
+    int x, y;
+  };
+  std::vector<Move> best;
+  for (std::uint64_t step = 1; step <= steps; ++step) {
+    if (uncov_.empty()) return true;
+    const Mask t = unrank(uncov_[below(rng, uncov_.size())], m_);
+    // Every block holding g - 1 numbers of t, every swap that makes it hold g.
+    std::int64_t least = 0;
+    best.clear();
+    forEachSubset(t, std::max(g_ - 1, 0), [&](Mask s) {
+      for (const std::int32_t bi : holders_[static_cast<std::size_t>(rankOf(s))]) {
+        const auto b = static_cast<std::size_t>(bi);
+        if (b < frozen_ || (moved[b] != 0 && step - moved[b] <= tenure)) continue;
+        const Mask block = img_[b];
+        for (Mask out = block & ~t; out != 0; out &= out - 1) {
+          for (Mask in = t & ~block; in != 0; in &= in - 1) {
+            const int x = __builtin_ctz(out), y = __builtin_ctz(in);
+            const std::int64_t d = weightedDelta(block, x, y);
+            if (best.empty() || d < least) {
+              least = d;
+              best.clear();
+            }
+            if (d == least) best.push_back({b, x, y});
+          }
+        }
+      }
+    });
+    if (!best.empty()) {
+      const Move& mv = best[below(rng, best.size())];
+      moveUnit(mv.bi, mv.x, mv.y);
+      moved[mv.bi] = step;
+    }
+    for (const std::int64_t r : uncov_) ++weight_[static_cast<std::size_t>(r)];
+    // Halve every weight now and then, before they grow without bound.
+    if (step % 1000000 == 0) {
+      for (std::int64_t& w : weight_) w = (w + 1) / 2;
     }
   }
   return uncov_.empty();

@@ -101,6 +101,13 @@ class CoverSearch {
   // moves; stops early once every m-set is covered. True when covered.
   bool anneal(Rng& rng, std::uint64_t iterations, double t0, double t1);
 
+  // Weighted local search (blocks without a group only): each step takes
+  // an uncovered m-set and makes, among the moves covering it, the one
+  // that loses the least weight, no block moving twice within `tenure`
+  // steps; then every m-set still uncovered weighs one more, so that the
+  // sets the search keeps leaving out draw it back. True when covered.
+  bool weighted(Rng& rng, std::uint64_t steps, std::uint64_t tenure);
+
   // Removes unit u when every m-set its orbit covers is covered by
   // another block too. True when removed (the last unit takes its place).
   bool removeIfRedundant(std::size_t u);
@@ -123,6 +130,7 @@ class CoverSearch {
   template <typename F>
   void forChanged(Mask block, int x, int y, F&& f) const;
   std::int64_t delta(Mask block, int x, int y) const;
+  std::int64_t weightedDelta(Mask block, int x, int y) const;
   std::int64_t swap(std::size_t bi, int x, int y);
   void cover(std::int64_t r);
   void uncover(std::int64_t r);
@@ -137,6 +145,7 @@ class CoverSearch {
   std::vector<std::int32_t> count_;
   std::vector<std::int64_t> uncov_;
   std::vector<std::int32_t> where_;
+  std::vector<std::int64_t> weight_;
   // Per (g-1)-set, the images that hold it.
   std::vector<std::vector<std::int32_t>> holders_;
 };

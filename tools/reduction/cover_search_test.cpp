@@ -95,6 +95,36 @@ TEST(CoverSearch, FindsCyclicSteinerSystems) {
   }
 }
 
+TEST(CoverSearch, WeightedSearchFindsSteinerSystems) {
+  // The Fano plane (7 triples, every pair once) and the 14 quadruples of 8
+  // numbers holding every triple once, from blocks all alike; then the
+  // running count agrees with a recount.
+  struct Case {
+    int n, k, t;
+    std::size_t blocks;
+  } cases[] = {{7, 3, 2, 7}, {8, 4, 3, 14}};
+  for (const Case& c : cases) {
+    CoverSearch s(c.n, c.k, c.t, c.t);
+    Mask first = 0;
+    for (int x = 0; x < c.k; ++x) first |= Mask(1) << x;
+    s.setUnits(std::vector<Mask>(c.blocks, first));
+    Rng rng(5);
+    EXPECT_TRUE(s.weighted(rng, 200000, 2)) << c.n;
+    EXPECT_EQ(s.blocks().size(), c.blocks) << c.n;
+    CoverSearch recount(c.n, c.k, c.t, c.t);
+    recount.setUnits(s.units());
+    EXPECT_EQ(recount.uncovered(), 0) << c.n;
+  }
+  // Too few blocks: the search gives up after its steps, counts still right.
+  CoverSearch few(11, 5, 4, 4);
+  few.setUnits(std::vector<Mask>(60, setOf({0, 1, 2, 3, 4})));
+  Rng rng(9);
+  EXPECT_FALSE(few.weighted(rng, 20000, 5));
+  CoverSearch recount(11, 5, 4, 4);
+  recount.setUnits(few.units());
+  EXPECT_EQ(few.uncovered(), recount.uncovered());
+}
+
 TEST(CoverSearch, FrozenUnitsNeitherMoveNorGo) {
   // A frozen orbit stays as given through annealing and every drop; only
   // the free ones change.

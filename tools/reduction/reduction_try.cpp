@@ -16,6 +16,8 @@
 // moves from t0 to t1 (per block image; default 0.3 and 0.05); each cover
 // found loses its weakest orbit and the search goes on, until `failures`
 // repairs in a row fail. The seed fixes every random draw.
+// "weighted:<tenure>" searches without a group by weighted local search
+// instead of annealing (`moves` steps a round, t0 and t1 unused).
 // A group named "join:<group>" searches instead, on N - 1 numbers, for
 // 4-number blocks meeting every m - 1 numbers in g - 1 (invariant under
 // <group>); each one found, joined to number N and added to the file's
@@ -110,7 +112,9 @@ int main(int argc, char** argv) {
   std::vector<Mask> loaded;
   // Units 0: start from the file's own system, one orbit fewer.
   const bool fromFile = units == 0;
-  if (fromFile && (join || groupName != "none")) {
+  const bool weighted = groupName.rfind("weighted:", 0) == 0;
+  const std::uint64_t tenure = weighted ? static_cast<std::uint64_t>(std::atoll(groupName.c_str() + 9)) : 0;
+  if (fromFile && (join || (groupName != "none" && !weighted))) {
     std::fprintf(stderr, "reduction_try: only a search without a group starts from the file\n");
     return 2;
   }
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
     loaded = masksOf(file.systems[static_cast<std::size_t>(join ? n - 1 : n)]);
   }
   std::vector<Perm> group;
-  if (!groupNamed(on, join ? groupName.substr(5) : groupName, group)) {
+  if (!groupNamed(on, join ? groupName.substr(5) : weighted ? "none" : groupName, group)) {
     std::fprintf(stderr, "reduction_try: no group \"%s\" for %d numbers\n", groupName.c_str(), n);
     return 2;
   }
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
   const std::string name = fileName(g, m);
   std::size_t best = 0;
   for (int failed = 0; failed < failures;) {
-    if (s.anneal(rng, moves, t0, t1)) {
+    if (weighted ? s.weighted(rng, moves, tenure) : s.anneal(rng, moves, t0, t1)) {
       std::vector<Mask> blocks = s.blocks();
       if (join) {
         for (Mask& b : blocks) b |= Mask(1) << (n - 1);
