@@ -33,6 +33,18 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 class WindowPresenter;
 WindowPresenter* gWindow = nullptr;  // GLUT callbacks carry no user pointer
 
+// The GL library may free a GL window the server has already freed with
+// its X window; Xlib's default handler would end the program for that
+// error. Every other error goes on to the handler there was before.
+constexpr int kGlxDestroyWindow = 32;  // X_GLXDestroyWindow
+int gGlxOpcode = -1;
+XErrorHandler gOtherErrors = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+  if (gGlxOpcode >= 0 && error->request_code == gGlxOpcode && error->minor_code == kGlxDestroyWindow) return 0;
+  return gOtherErrors != nullptr ? gOtherErrors(display, error) : 0;
+}
+
 // GLUT stays for the whole process, and so does the GL driver it loaded
 // ("*_dri.so"): unloaded at exit, the driver's memory would be left behind
 // without the module that holds it, and a leak checker could not tell it
@@ -133,6 +145,9 @@ class WindowPresenter final : public Presenter {
       char* argv[] = {name, nullptr};
       glutInit(&argc, argv);
       glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+      int event = 0, error = 0;
+      if (XQueryExtension(display_, "GLX", &gGlxOpcode, &event, &error) == 0) gGlxOpcode = -1;
+      gOtherErrors = XSetErrorHandler(onXError);
       glutReady = true;
     }
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);

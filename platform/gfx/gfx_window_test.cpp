@@ -14,6 +14,7 @@
 #include "platform/gfx/gfx.h"
 
 // After gtest: X11 defines macros (None, Bool...) that clash with its names.
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -235,6 +236,18 @@ TEST_F(GfxWindow, AReleaseLostWithThePointerDoesNotHangAWait) {
     return false;
   });
   EXPECT_TRUE(up);
+}
+
+TEST_F(GfxWindow, AStaleGlWindowFreedTwiceDoesNotEndTheProgram) {
+  // What the GL library sends when it frees a GL window the server has
+  // already freed: a plain X window is no GL window either. Xlib's own
+  // handler would end the test process here.
+  glXDestroyWindow(display, window);
+  XSync(display, False);
+  // The window goes on.
+  gfx::clear(0xFF00FF00);
+  gfx::refresh();
+  EXPECT_FALSE(gfx::windowClosed());
 }
 
 TEST_F(GfxWindow, ClosingTheWindowRunsTheHookAndEndsWaits) {
