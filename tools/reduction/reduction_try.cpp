@@ -6,6 +6,8 @@
 //
 //   reduction_try <data folder> <g> <m> <N> <group> <units> <moves> <failures> <seed> [t0 t1] [fixed blocks]
 //   reduction_try groups <N>      lists the named groups for N numbers
+//   reduction_try store <data folder> <g> <m> <N> <blocks file>
+//                                 stores a system found elsewhere, checked
 // group: "none"; "cyc:L:K", K cycles of L numbers, the others fixed; or a
 // group name as reduction_gen prints it ("affine 27:1", "line 23 PSL").
 // units: orbits that move, started at random (0: the file's own system,
@@ -78,6 +80,34 @@ int main(int argc, char** argv) {
     // The groups by name, with their orders, for N numbers.
     const int n = std::atoi(argv[2]);
     for (const Group& g : groupsFor(n, 1LL << 40, 0, 200000)) std::printf("%s\n", g.name.c_str());
+    return 0;
+  }
+  if (argc == 7 && std::string(argv[1]) == "store") {
+    // A system found elsewhere (a file of blocks, one a line): stored when
+    // it keeps the guarantee and is smaller than the file's.
+    const int g = std::atoi(argv[3]), m = std::atoi(argv[4]), n = std::atoi(argv[5]);
+    if (g < 2 || m < g || m > 5 || n < 6 || n > 30) return 2;
+    std::vector<Mask> blocks;
+    std::FILE* in = std::fopen(argv[6], "r");
+    if (in == nullptr) return 1;
+    for (int a[5]; std::fscanf(in, "%d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5;) {
+      Mask b = 0;
+      for (const int x : a) b |= x >= 1 && x <= n ? Mask(1) << (x - 1) : 0;
+      if (__builtin_popcount(b) != kBlock) break;
+      blocks.push_back(b);
+    }
+    const bool whole = std::feof(in) != 0;
+    std::fclose(in);
+    if (!whole) {
+      std::fprintf(stderr, "reduction_try: %s holds something else than blocks of %d numbers in 1..%d\n", argv[6],
+                   kBlock, n);
+      return 1;
+    }
+    CoverSearch check(n, kBlock, g, m);
+    check.setUnits(blocks);
+    const bool stored = check.uncovered() == 0 && storeIfSmaller(argv[2], g, m, n, check.blocks());
+    std::printf("%s N=%d: %zu blocks, %lld left uncovered%s\n", fileName(g, m).c_str(), n, check.blocks().size(),
+                static_cast<long long>(check.uncovered()), stored ? " (stored)" : "");
     return 0;
   }
   if (argc < 10) {
