@@ -19,11 +19,15 @@ when it is smaller than the file's. The seed fixes every draw; with a node
 bound the solver gives the same answer on every machine, with a time bound
 it may not.
 
-family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4.
+family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4;
+"keep=<folder>" also writes every system found there (ga_5_g_m_N_size_i.txt),
+to start `reduction_try` from (units "file:<path>"): a system larger than
+the file's can still be the better start.
 """
 import itertools
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -252,7 +256,8 @@ def main(argv):
     if not bound[:-1].isdigit() or bound[-1] not in 'ns':
         print('bound: <k>n or <k>s', file=sys.stderr)
         return 2
-    wanted = argv[9:]
+    wanted = [a for a in argv[9:] if not a.startswith('keep=')]
+    keep = next((a[5:] for a in argv[9:] if a.startswith('keep=')), None)
     rnd = random.Random(seed)
     # Subgroups too large leave few orbits (a poor system), too small an
     # instance the solver cannot settle.
@@ -260,6 +265,7 @@ def main(argv):
     for i in range(m):
         total = total * (n - i) // (i + 1)
     low, high = max(2, total // 150), max(4, total // 25)
+    found = 0
     with tempfile.TemporaryDirectory() as workdir:
         for name, gens in families(n, rnd):
             if wanted and not name.startswith(tuple(wanted)):
@@ -278,6 +284,10 @@ def main(argv):
                     with open(path, 'w') as f:
                         f.write(''.join(' '.join(map(str, bl)) + '\n' for bl in blocks))
                     subprocess.run([store, 'store', folder, str(g), str(m), str(n), path], check=False)
+                    if keep:
+                        found += 1
+                        os.makedirs(keep, exist_ok=True)
+                        shutil.copy(path, os.path.join(keep, f'ga_5_{g}_{m}_{n}_{len(blocks)}_{found}.txt'))
     return 0
 
 

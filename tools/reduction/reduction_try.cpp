@@ -11,7 +11,8 @@
 // group: "none"; "cyc:L:K", K cycles of L numbers, the others fixed; or a
 // group name as reduction_gen prints it ("affine 27:1", "line 23 PSL").
 // units: orbits that move, started at random (0: the file's own system,
-// less its weakest block, without a group); fixed blocks ("1.2.3.4.5")
+// less its weakest block, without a group; "file:<path>": the blocks in
+// that file, five numbers a line, the same way); fixed blocks ("1.2.3.4.5")
 // add their orbits, which never move; "design:V:<group>" adds, as fixed
 // blocks, a design on numbers 1..V (blocks holding every g numbers once)
 // found by exact search among the systems invariant under <group>. The search anneals with `moves`
@@ -73,6 +74,25 @@ Mask parseBlock(const std::string& text, int n, int k) {
   return __builtin_popcount(b) == k ? b : 0;
 }
 
+// Blocks of numbers 1..n from a text file, five numbers a line.
+bool readBlocks(const char* path, int n, std::vector<Mask>& blocks) {
+  std::FILE* in = std::fopen(path, "r");
+  if (in == nullptr) {
+    std::perror(path);
+    return false;
+  }
+  for (int a[5]; std::fscanf(in, "%d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5;) {
+    Mask b = 0;
+    for (const int x : a) b |= x >= 1 && x <= n ? Mask(1) << (x - 1) : 0;
+    if (__builtin_popcount(b) != kBlock) break;
+    blocks.push_back(b);
+  }
+  const bool whole = std::feof(in) != 0;
+  std::fclose(in);
+  if (!whole) std::fprintf(stderr, "reduction_try: %s holds something else than blocks of %d numbers in 1..%d\n", path, kBlock, n);
+  return whole;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,26 +103,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 7 && std::string(argv[1]) == "store") {
-    // A system found elsewhere (a file of blocks, one a line): stored when
-    // it keeps the guarantee and is smaller than the file's.
+    // A system found elsewhere: stored when it keeps the guarantee and is
+    // smaller than the file's.
     const int g = std::atoi(argv[3]), m = std::atoi(argv[4]), n = std::atoi(argv[5]);
     if (g < 2 || m < g || m > 5 || n < 6 || n > 30) return 2;
     std::vector<Mask> blocks;
-    std::FILE* in = std::fopen(argv[6], "r");
-    if (in == nullptr) return 1;
-    for (int a[5]; std::fscanf(in, "%d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5;) {
-      Mask b = 0;
-      for (const int x : a) b |= x >= 1 && x <= n ? Mask(1) << (x - 1) : 0;
-      if (__builtin_popcount(b) != kBlock) break;
-      blocks.push_back(b);
-    }
-    const bool whole = std::feof(in) != 0;
-    std::fclose(in);
-    if (!whole) {
-      std::fprintf(stderr, "reduction_try: %s holds something else than blocks of %d numbers in 1..%d\n", argv[6],
-                   kBlock, n);
-      return 1;
-    }
+    if (!readBlocks(argv[6], n, blocks)) return 1;
     CoverSearch check(n, kBlock, g, m);
     check.setUnits(blocks);
     const bool stored = check.uncovered() == 0 && storeIfSmaller(argv[2], g, m, n, check.blocks());
@@ -119,7 +125,10 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const int g = std::atoi(argv[2]), m = std::atoi(argv[3]), n = std::atoi(argv[4]);
   const std::string groupName = argv[5];
-  const int units = std::atoi(argv[6]);
+  // units "file:<path>": start from the blocks in that file instead.
+  const std::string unitsArg = argv[6];
+  const bool fromBlocks = unitsArg.rfind("file:", 0) == 0;
+  const int units = fromBlocks ? 0 : std::atoi(argv[6]);
   const auto moves = static_cast<std::uint64_t>(std::atoll(argv[7]));
   const int failures = std::atoi(argv[8]);
   const auto seed = static_cast<std::uint64_t>(std::atoll(argv[9]));
@@ -148,7 +157,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "reduction_try: only a search without a group starts from the file\n");
     return 2;
   }
-  if (join || fromFile) {
+  if (fromBlocks) {
+    if (!readBlocks(unitsArg.c_str() + 5, n, loaded)) return 1;
+  } else if (join || fromFile) {
     numidor::reducers::ReductionFile file;
     const numidor::Status st = numidor::reducers::loadReductionFile(folder, g, m, file);
     if (!st.ok()) {
