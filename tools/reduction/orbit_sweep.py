@@ -6,9 +6,9 @@ Run by hand (needs python3 and the "cbc" solver, Debian package coinor-cbc):
   orbit_sweep.py <reduction_try> <data folder> <g> <m> <N> <seed> <samples> <bound> [family...]
 
 For N numbers it takes the groups of an affine or projective space over a
-small field whose points fit in N (the plane of 16 points over GF(4), the
-projective plane of 21, the plane of 25 over GF(5), the space of 27 over
-GF(3), ...; the numbers past the space stay fixed), draws `samples`
+small field whose points fit in N (the line of q points, the plane of 16
+points over GF(4), the projective plane of 21, the plane of 25 over GF(5),
+the space of 27 over GF(3), ...; the numbers past the space stay fixed), draws `samples`
 subgroups spanned by two random elements (mostly of prime order), and for
 each one finds the fewest blocks invariant under it: the blocks and the
 m-sets fall into orbits and the system is a choice of block orbits covering
@@ -19,7 +19,8 @@ when it is smaller than the file's. The seed fixes every draw; with a node
 bound the solver gives the same answer on every machine, with a time bound
 it may not.
 
-family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4;
+family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4
+AL1,27 (the affine line);
 "keep=<folder>" also writes every system found there (ga_5_g_m_N_size_i.txt),
 to start `reduction_try` from (units "file:<path>"): a system larger than
 the file's can still be the better start.
@@ -122,6 +123,26 @@ def affine_space(q, d, n, rnd):
     return gens
 
 
+def affine_line(q, n):
+    """x -> a x^(p^i) + b over GF(q), on the first q numbers."""
+    f = Field(q)
+    points = [(x,) for x in range(q)]
+    primitive = next(a for a in range(q) if a != f.zero and len(set(power_list(f, a))) == q - 1)
+    gens = [as_permutation(n, points, lambda v: (f.add[v[0]][f.one],)),
+            as_permutation(n, points, lambda v: (f.mul[primitive][v[0]],))]
+    if prime_power(q)[1] > 1:
+        gens.append(as_permutation(n, points, lambda v: (f.frobenius(v[0]),)))
+    return gens
+
+
+def power_list(f, a):
+    out, x = [], f.one
+    for _ in range(f.q - 1):
+        x = f.mul[x][a]
+        out.append(x)
+    return out
+
+
 def projective_plane(q, n, rnd):
     """PGL(3,q) with the field's automorphisms, on the first q^2 + q + 1 numbers."""
     f = Field(q)
@@ -148,6 +169,10 @@ def families(n, rnd):
     for q, d in ((4, 2), (5, 2), (3, 3), (2, 4), (3, 2)):
         if n - 4 <= q ** d <= n:
             out.append((f'AG{d},{q}+{n - q ** d}', affine_space(q, d, n, rnd)))
+    for q in range(max(n - 4, 2), n + 1):
+        pe = prime_power(q)
+        if pe and (pe[1] == 1 or pe in IRREDUCIBLE):
+            out.append((f'AL1,{q}+{n - q}', affine_line(q, n)))
     for q in (3, 4):
         if n - 4 <= q * q + q + 1 <= n:
             out.append((f'PG2,{q}+{n - q * q - q - 1}', projective_plane(q, n, rnd)))
@@ -271,10 +296,16 @@ def main(argv):
             if wanted and not name.startswith(tuple(wanted)):
                 continue
             for _ in range(samples):
-                a = prime_order_power(random_element(gens, rnd), rnd)
-                b = prime_order_power(random_element(gens, rnd), rnd)
-                group = closure([a, b], high) or closure([a], high)
-                if not group or len(group) < low:
+                # A few draws until one spans a subgroup of a useful size.
+                group = None
+                for _ in range(30):
+                    a = prime_order_power(random_element(gens, rnd), rnd)
+                    b = prime_order_power(random_element(gens, rnd), rnd)
+                    group = closure([a, b], high)
+                    if group and len(group) >= low:
+                        break
+                    group = None
+                if not group:
                     continue
                 blocks, rows, cols = smallest_system(n, g, m, list(group), bound, workdir)
                 print(f'ga_5_{g}_{m} N={n} {name} order {len(group)}: {rows} set orbits, {cols} block orbits, '
