@@ -89,26 +89,21 @@ void CoverSearch::forChanged(Mask block, int x, int y, F&& f) const {
                 [&](Mask s) { forEachSubset(outside, m_ - g_, [&](Mask r) { f(s | r); }); });
 }
 
-std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
+// The change in uncovered weight if block swapped x out and y in.
+template <typename W>
+std::int64_t CoverSearch::loss(Mask block, int x, int y, W&& weight) const {
   std::int64_t d = 0;
   forChanged(block, x, y, [&](Mask base) {
     const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
-    if (count_[lost] == 1) ++d;
+    if (count_[lost] == 1) d += weight(lost);
     const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
-    if (count_[gained] == 0) --d;
+    if (count_[gained] == 0) d -= weight(gained);
   });
   return d;
 }
 
-std::int64_t CoverSearch::weightedDelta(Mask block, int x, int y) const {
-  std::int64_t d = 0;
-  forChanged(block, x, y, [&](Mask base) {
-    const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
-    if (count_[lost] == 1) d += weight_[lost];
-    const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
-    if (count_[gained] == 0) d -= weight_[gained];
-  });
-  return d;
+std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
+  return loss(block, x, y, [](std::size_t) { return std::int64_t{1}; });
 }
 
 std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
@@ -256,7 +251,7 @@ bool CoverSearch::anneal(Rng& rng, std::uint64_t iterations, double t0, double t
 
 bool CoverSearch::weighted(Rng& rng, std::uint64_t steps, std::uint64_t tenure) {
   if (group_.size() != 1) return false;
-  weight_.assign(count_.size(), 1);
+  std::vector<std::int64_t> weight(count_.size(), 1);
   // The step at which each block last moved (0: never).
   std::vector<std::uint64_t> moved(img_.size(), 0);
   struct Move {
@@ -278,7 +273,7 @@ bool CoverSearch::weighted(Rng& rng, std::uint64_t steps, std::uint64_t tenure) 
         for (Mask out = block & ~t; out != 0; out &= out - 1) {
           for (Mask in = t & ~block; in != 0; in &= in - 1) {
             const int x = __builtin_ctz(out), y = __builtin_ctz(in);
-            const std::int64_t d = weightedDelta(block, x, y);
+            const std::int64_t d = loss(block, x, y, [&](std::size_t r) { return weight[r]; });
             if (best.empty() || d < least) {
               least = d;
               best.clear();
@@ -293,10 +288,10 @@ bool CoverSearch::weighted(Rng& rng, std::uint64_t steps, std::uint64_t tenure) 
       moveUnit(mv.bi, mv.x, mv.y);
       moved[mv.bi] = step;
     }
-    for (const std::int64_t r : uncov_) ++weight_[static_cast<std::size_t>(r)];
+    for (const std::int64_t r : uncov_) ++weight[static_cast<std::size_t>(r)];
     // Halve every weight now and then, before they grow without bound.
     if (step % 1000000 == 0) {
-      for (std::int64_t& w : weight_) w = (w + 1) / 2;
+      for (std::int64_t& w : weight) w = (w + 1) / 2;
     }
   }
   return uncov_.empty();

@@ -129,8 +129,9 @@ class CoverSearch {
   // f(base) for each; base | x loses the block, base | y gains it.
   template <typename F>
   void forChanged(Mask block, int x, int y, F&& f) const;
+  template <typename W>
+  std::int64_t loss(Mask block, int x, int y, W&& weight) const;
   std::int64_t delta(Mask block, int x, int y) const;
-  std::int64_t weightedDelta(Mask block, int x, int y) const;
   std::int64_t swap(std::size_t bi, int x, int y);
   void cover(std::int64_t r);
   void uncover(std::int64_t r);
@@ -145,7 +146,6 @@ class CoverSearch {
   std::vector<std::int32_t> count_;
   std::vector<std::int64_t> uncov_;
   std::vector<std::int32_t> where_;
-  std::vector<std::int64_t> weight_;
   // Per (g-1)-set, the images that hold it.
   std::vector<std::vector<std::int32_t>> holders_;
 };
