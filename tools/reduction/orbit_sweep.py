@@ -20,7 +20,9 @@ bound the solver gives the same answer on every machine, with a time bound
 it may not.
 
 family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4
-AL1,27 (the affine line);
+AL1,27 (the affine line), TP9 (three parts of 9 in a cycle, see three_parts);
+"order=<low>,<high>" bounds the subgroups' orders (default: from 1/150 to
+1/25 of the number of m-sets);
 "keep=<folder>" also writes every system found there (ga_5_g_m_N_size_i.txt),
 to start `reduction_try` from (units "file:<path>"): a system larger than
 the file's can still be the better start.
@@ -164,6 +166,24 @@ def projective_plane(q, n, rnd):
     return gens
 
 
+def three_parts(q, k, n):
+    """Three parts of q + k numbers each, turned into one another in a cycle,
+    with x -> a x^(p^i) + b on the q field points of every part alike (the k
+    others of a part stay): the shape of the systems where every 4-set must
+    meet a block in 3 numbers, two in one part and one in the next."""
+    f = Field(q)
+    size = q + k
+    points = [(i, x) for i in range(3) for x in range(size)]
+    inside = lambda h: lambda v: (v[0], h(v[1]) if v[1] < q else v[1])
+    primitive = next(a for a in range(q) if a != f.zero and len(set(power_list(f, a))) == q - 1)
+    gens = [as_permutation(n, points, lambda v: ((v[0] + 1) % 3, v[1])),
+            as_permutation(n, points, inside(lambda x: f.add[x][f.one])),
+            as_permutation(n, points, inside(lambda x: f.mul[primitive][x]))]
+    if prime_power(q)[1] > 1:
+        gens.append(as_permutation(n, points, inside(f.frobenius)))
+    return gens
+
+
 def families(n, rnd):
     out = []
     for q, d in ((4, 2), (5, 2), (3, 3), (2, 4), (3, 2)):
@@ -173,6 +193,10 @@ def families(n, rnd):
         pe = prime_power(q)
         if pe and (pe[1] == 1 or pe in IRREDUCIBLE):
             out.append((f'AL1,{q}+{n - q}', affine_line(q, n)))
+    for q in (4, 5, 7, 8, 9, 11):
+        for k in range(3):
+            if n - 3 <= 3 * (q + k) <= n:
+                out.append((f'TP{q}+{k}+{n - 3 * (q + k)}', three_parts(q, k, n)))
     for q in (3, 4):
         if n - 4 <= q * q + q + 1 <= n:
             out.append((f'PG2,{q}+{n - q * q - q - 1}', projective_plane(q, n, rnd)))
@@ -281,7 +305,7 @@ def main(argv):
     if not bound[:-1].isdigit() or bound[-1] not in 'ns':
         print('bound: <k>n or <k>s', file=sys.stderr)
         return 2
-    wanted = [a for a in argv[9:] if not a.startswith('keep=')]
+    wanted = [a for a in argv[9:] if not a.startswith(('keep=', 'order='))]
     keep = next((a[5:] for a in argv[9:] if a.startswith('keep=')), None)
     rnd = random.Random(seed)
     # Subgroups too large leave few orbits (a poor system), too small an
@@ -290,6 +314,9 @@ def main(argv):
     for i in range(m):
         total = total * (n - i) // (i + 1)
     low, high = max(2, total // 150), max(4, total // 25)
+    order = next((a[6:] for a in argv[9:] if a.startswith('order=')), None)
+    if order:
+        low, high = map(int, order.split(','))
     found = 0
     with tempfile.TemporaryDirectory() as workdir:
         for name, gens in families(n, rnd):
@@ -301,7 +328,7 @@ def main(argv):
                 for _ in range(30):
                     a = prime_order_power(random_element(gens, rnd), rnd)
                     b = prime_order_power(random_element(gens, rnd), rnd)
-                    group = closure([a, b], high)
+                    group = closure([a, b] + gens[:1] * name.startswith('TP'), high)
                     if group and len(group) >= low:
                         break
                     group = None
