@@ -20,7 +20,7 @@ bound the solver gives the same answer on every machine, with a time bound
 it may not.
 
 family: name prefixes of the spaces to use (default: all), e.g. AG2,4 PG2,4
-AL1,27 (the affine line), TP9 (three parts of 9 in a cycle, see three_parts);
+AL1,27 (the affine line), TP9 (three parts, see three_parts);
 "order=<low>,<high>" bounds the subgroups' orders (default: from 1/150 to
 1/25 of the number of m-sets);
 "keep=<folder>" also writes every system found there (ga_5_g_m_N_size_i.txt),
@@ -166,40 +166,58 @@ def projective_plane(q, n, rnd):
     return gens
 
 
-def three_parts(q, k, n):
-    """Three parts of q + k numbers each, turned into one another in a cycle,
-    with x -> a x^(p^i) + b on the q field points of every part alike (the k
-    others of a part stay): the shape of the systems where every 4-set must
-    meet a block in 3 numbers, two in one part and one in the next."""
+def three_parts(q, sizes, n):
+    """The numbers in three parts (sizes summing to n), with x -> a x^(p^i) + b
+    on the first q numbers of every part alike (the others of a part stay)
+    and, when the parts are equal, the cycle turning each into the next: the
+    shape of the smallest systems known to us where every 4 numbers must meet
+    a block in 3 (see turan_triples)."""
     f = Field(q)
-    size = q + k
-    points = [(i, x) for i in range(3) for x in range(size)]
+    points = [(i, x) for i in range(3) for x in range(sizes[i])]
     inside = lambda h: lambda v: (v[0], h(v[1]) if v[1] < q else v[1])
     primitive = next(a for a in range(q) if a != f.zero and len(set(power_list(f, a))) == q - 1)
-    gens = [as_permutation(n, points, lambda v: ((v[0] + 1) % 3, v[1])),
-            as_permutation(n, points, inside(lambda x: f.add[x][f.one])),
+    gens = [as_permutation(n, points, inside(lambda x: f.add[x][f.one])),
             as_permutation(n, points, inside(lambda x: f.mul[primitive][x]))]
     if prime_power(q)[1] > 1:
         gens.append(as_permutation(n, points, inside(f.frobenius)))
-    return gens
+    cycle = [as_permutation(n, points, lambda v: ((v[0] + 1) % 3, v[1]))] if len(set(sizes)) == 1 else []
+    return gens, cycle
+
+
+def turan_triples(sizes):
+    """Triples of numbers three in one part, or two in one part and one in the
+    next (parts in a cycle): every 4 numbers hold one of them (two of the four
+    share a part; with two pairs, one pair's part is before the other's; with
+    one pair and two parts left, one of those follows the pair's), so blocks
+    holding all of them meet every 4 numbers in 3."""
+    part = [i for i in range(3) for _ in range(sizes[i])]
+
+    def wanted(t):
+        ps = sorted(part[x] for x in t)
+        if ps[0] == ps[2]:
+            return True
+        two, one = (ps[1], ps[0] if ps[1] == ps[2] else ps[2])
+        return ps.count(two) == 2 and one == (two + 1) % 3
+    return wanted
 
 
 def families(n, rnd):
     out = []
     for q, d in ((4, 2), (5, 2), (3, 3), (2, 4), (3, 2)):
         if n - 4 <= q ** d <= n:
-            out.append((f'AG{d},{q}+{n - q ** d}', affine_space(q, d, n, rnd)))
+            out.append((f'AG{d},{q}+{n - q ** d}', affine_space(q, d, n, rnd), [], None))
     for q in range(max(n - 4, 2), n + 1):
         pe = prime_power(q)
         if pe and (pe[1] == 1 or pe in IRREDUCIBLE):
-            out.append((f'AL1,{q}+{n - q}', affine_line(q, n)))
+            out.append((f'AL1,{q}+{n - q}', affine_line(q, n), [], None))
+    sizes = [(n + 2 - i) // 3 for i in range(3)]
     for q in (4, 5, 7, 8, 9, 11):
-        for k in range(3):
-            if n - 3 <= 3 * (q + k) <= n:
-                out.append((f'TP{q}+{k}+{n - 3 * (q + k)}', three_parts(q, k, n)))
+        if sizes[2] - 2 <= q <= sizes[2]:
+            gens, cycle = three_parts(q, sizes, n)
+            out.append((f'TP{q}:{",".join(map(str, sizes))}', gens, cycle, sizes))
     for q in (3, 4):
         if n - 4 <= q * q + q + 1 <= n:
-            out.append((f'PG2,{q}+{n - q * q - q - 1}', projective_plane(q, n, rnd)))
+            out.append((f'PG2,{q}+{n - q * q - q - 1}', projective_plane(q, n, rnd), [], None))
     return out
 
 
@@ -243,11 +261,11 @@ def prime_order_power(p, rnd):
     return powers[order // rnd.choice(primes)]
 
 
-def orbits(n, group, size):
+def orbits(n, group, size, wanted=None):
     where, reps = {}, []
     for c in itertools.combinations(range(n), size):
         s = frozenset(c)
-        if s in where:
+        if s in where or (wanted and not wanted(c)):
             continue
         orbit = {frozenset(h[x] for x in s) for h in group}
         for t in orbit:
@@ -256,18 +274,26 @@ def orbits(n, group, size):
     return where, reps
 
 
-def smallest_system(n, g, m, group, bound, workdir):
-    """The blocks of the fewest block orbits covering every m-set orbit."""
-    set_orbit, set_reps = orbits(n, group, m)
+def smallest_system(n, g, m, group, bound, workdir, parts=None):
+    """The blocks of the fewest block orbits covering every m-set orbit (with
+    parts, for 3 in 4: every orbit of the triples of turan_triples)."""
     _, block_reps = orbits(n, group, 5)
+    triples = parts and (g, m) == (3, 4)
+    if triples:
+        set_orbit, set_reps = orbits(n, group, 3, turan_triples(parts))
+    else:
+        set_orbit, set_reps = orbits(n, group, m)
     covered_by = [[] for _ in set_reps]
     for b, (block, _) in enumerate(block_reps):
         inside, outside = sorted(block), [x for x in range(n) if x not in block]
-        hit = set()
-        for i in range(g, min(5, m) + 1):
-            for a in itertools.combinations(inside, i):
-                for c in itertools.combinations(outside, m - i):
-                    hit.add(set_orbit[frozenset(a + c)])
+        if triples:
+            hit = {set_orbit[t] for t in map(frozenset, itertools.combinations(inside, 3)) if t in set_orbit}
+        else:
+            hit = set()
+            for i in range(g, min(5, m) + 1):
+                for a in itertools.combinations(inside, i):
+                    for c in itertools.combinations(outside, m - i):
+                        hit.add(set_orbit[frozenset(a + c)])
         for j in hit:
             covered_by[j].append(b)
     lp, sol = os.path.join(workdir, 'cover.lp'), os.path.join(workdir, 'cover.sol')
@@ -319,7 +345,7 @@ def main(argv):
         low, high = map(int, order.split(','))
     found = 0
     with tempfile.TemporaryDirectory() as workdir:
-        for name, gens in families(n, rnd):
+        for name, gens, cycle, parts in families(n, rnd):
             if wanted and not name.startswith(tuple(wanted)):
                 continue
             for _ in range(samples):
@@ -328,13 +354,13 @@ def main(argv):
                 for _ in range(30):
                     a = prime_order_power(random_element(gens, rnd), rnd)
                     b = prime_order_power(random_element(gens, rnd), rnd)
-                    group = closure([a, b] + gens[:1] * name.startswith('TP'), high)
+                    group = closure([a, b] + cycle, high)
                     if group and len(group) >= low:
                         break
                     group = None
                 if not group:
                     continue
-                blocks, rows, cols = smallest_system(n, g, m, list(group), bound, workdir)
+                blocks, rows, cols = smallest_system(n, g, m, list(group), bound, workdir, parts)
                 print(f'ga_5_{g}_{m} N={n} {name} order {len(group)}: {rows} set orbits, {cols} block orbits, '
                       f'{len(blocks) if blocks else "no"} blocks', flush=True)
                 if blocks:
