@@ -169,9 +169,9 @@ def projective_plane(q, n, rnd):
 def three_parts(q, sizes, n):
     """The numbers in three parts (sizes summing to n), with x -> a x^(p^i) + b
     on the first q numbers of every part alike (the others of a part stay)
-    and, when the parts are equal, the cycle turning each into the next: the
-    shape of the smallest systems known to us where every 4 numbers must meet
-    a block in 3 (see turan_triples)."""
+    and, when the parts are equal, the cycle turning each into the next. For
+    3 in 4 (see turan_triples) this shape gave our smallest systems for 27
+    and 30 numbers."""
     f = Field(q)
     points = [(i, x) for i in range(3) for x in range(sizes[i])]
     inside = lambda h: lambda v: (v[0], h(v[1]) if v[1] < q else v[1])
