@@ -215,6 +215,11 @@ def families(n, rnd):
         if sizes[2] - 2 <= q <= sizes[2]:
             gens, cycle = three_parts(q, sizes, n)
             out.append((f'TP{q}:{",".join(map(str, sizes))}', gens, cycle, sizes))
+        # Equal parts of q + k numbers, the last numbers fixed.
+        for k in range(3):
+            if n - 3 <= 3 * (q + k) < n:
+                gens, cycle = three_parts(q, [q + k] * 3, n)
+                out.append((f'TP{q}+{k}+{n - 3 * (q + k)}', gens, cycle, None))
     for q in (3, 4):
         if n - 4 <= q * q + q + 1 <= n:
             out.append((f'PG2,{q}+{n - q * q - q - 1}', projective_plane(q, n, rnd), [], None))
