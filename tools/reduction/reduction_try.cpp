@@ -7,7 +7,8 @@
 //   reduction_try <data folder> <g> <m> <N> <group> <units> <moves> <failures> <seed> [t0 t1] [fixed blocks]
 //   reduction_try groups <N>      lists the named groups for N numbers
 //   reduction_try store <data folder> <g> <m> <N> <blocks file>
-//                                 stores a system found elsewhere, checked
+//                                 stores a system found elsewhere, checked,
+//                                 less the blocks it does not need
 // group: "none"; "cyc:L:K", K cycles of L numbers, the others fixed; or a
 // group name as reduction_gen prints it ("affine 27:1", "line 23 PSL").
 // units: orbits that move, started at random (0: the file's own system,
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     if (!readBlocks(argv[6], n, blocks)) return 1;
     CoverSearch check(n, kBlock, g, m);
     check.setUnits(blocks);
+    // Blocks that others make useless go (a system cut down from a larger
+    // one has some); removing one only makes the rest more needed.
+    if (check.uncovered() == 0) {
+      for (std::size_t u = check.units().size(); u-- > 0;) check.removeIfRedundant(u);
+    }
     const bool stored = check.uncovered() == 0 && storeIfSmaller(argv[2], g, m, n, check.blocks());
     std::printf("%s N=%d: %zu blocks, %lld left uncovered%s\n", fileName(g, m).c_str(), n, check.blocks().size(),
                 static_cast<long long>(check.uncovered()), stored ? " (stored)" : "");
