@@ -384,6 +384,19 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
   return std::move(read.status);
 }
 
+namespace {
+
+// A weekday or date line. The readers drop the blanks and tabs around an
+// unquoted text, so a text with some there is written quoted to read back
+// the same; any other text is written as it stands.
+std::string textLine(const std::string& text) {
+  const bool padded = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                        text.back() == '\t');
+  return (padded ? "\"" + text + "\"" : text) + "\r\n";
+}
+
+}  // namespace
+
 std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int first, int last) {
   const int n = std::max(0, last - first + 1);
   std::string out = numField(static_cast<float>(n)) + "\r\n";
@@ -391,7 +404,7 @@ std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int fi
     const int numbers = numbersPerRecord(kind);
     for (int i = first; i <= last; ++i) {
       const DrawRecord& d = history.draw(i);
-      out += d.day + "\r\n" + d.date + "\r\n";
+      out += textLine(d.day) + textLine(d.date);
       for (int j = 1; j <= numbers; ++j) out += numField(d.balls[static_cast<std::size_t>(j)]);
     }
     return out;
@@ -399,14 +412,14 @@ std::string formatDrawFile(const DrawHistory& history, DrawFileKind kind, int fi
   for (int i = first; i <= last; ++i) {
     const int fileIndex = i - first + 1;
     const DrawRecord& d = history.draw(i);
-    out += d.day + "\r\n" + d.date + "\r\n";
+    out += textLine(d.day) + textLine(d.date);
     for (int j = 1; j <= 6; ++j) out += numField(d.balls[static_cast<std::size_t>(j)]) + "\r\n";
     // The readers take the next record as this one's second draw, after the
     // count too: the last counted draw's second draw then sits at last + 1.
     if (fileIndex >= secondDrawStart && isSecondDrawDay(d.day) && i < drawCapacity) {
       ++i;
       const DrawRecord& s = history.draw(i);
-      out += s.day + "\r\n" + s.date + "\r\n";
+      out += textLine(s.day) + textLine(s.date);
       for (int j = 1; j <= 5; ++j) out += numField(s.balls[static_cast<std::size_t>(j)]) + "\r\n";
     }
   }

@@ -266,6 +266,27 @@ TEST(DrawFileReader, OtherLayoutsReadBackToTheWriterBytes) {
   EXPECT_EQ(fileText(dir.path / lotoFileName), saved);
 }
 
+TEST(DrawFileReader, QuotedTextsWithBlanksAroundThemReadBackTheSame) {
+  // The readers keep what lies inside quotes but drop the blanks and tabs
+  // around an unquoted text: such a weekday or date is written quoted again.
+  const std::string bytes =
+      " 2 \r\n\"SA4  5 \"\r\n01/01/2000\r\n 1  2  3  4  5  6 JEUDI\r\n\"\t02/01/2000\"\r\n 15  2  3  4  5  6 ";
+  DrawHistory h;
+  int count = -1;
+  ASSERT_TRUE(readDrawRecords(bytes, DrawFileKind::loto, h, 1, count, "x").ok());
+  ASSERT_EQ(count, 2);
+  h.drawCount = count;
+  EXPECT_EQ(h.draw(1).day, "SA4  5 ");
+  EXPECT_EQ(h.draw(2).date, "\t02/01/2000");
+  const std::string saved = formatDrawFile(h, DrawFileKind::loto, 1, 2);
+  EXPECT_EQ(saved, bytes);
+  DrawHistory again;
+  int countAgain = -1;
+  ASSERT_TRUE(readDrawRecords(saved, DrawFileKind::loto, again, 1, countAgain, "x").ok());
+  ASSERT_EQ(countAgain, 2);
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(again.draw(i), h.draw(i)) << i;
+}
+
 TEST(DrawFileReader, MalformedFileStopsAtTheFirstBadRecord) {
   const struct {
     const char* name;
@@ -427,8 +448,8 @@ TEST(DrawFileSave, WhatWouldNotReadBackLeavesTheOldFile) {
     const char* name;
     void (*change)(DrawRecord&);
   } cases[] = {
-      // The reader drops trailing blanks of an unquoted text.
-      {"a weekday ending in a blank", [](DrawRecord& d) { d.day = "SAMEDI "; }},
+      // An unquoted text ends at a comma.
+      {"a weekday holding a comma", [](DrawRecord& d) { d.day = "SAM,EDI"; }},
       // Seven significant digits are written, so the value changes.
       {"a number the writer rounds", [](DrawRecord& d) { d.balls[3] = 4444444444.0f; }},
       // The numbers' blank takes the line end: the weekday reads the date.
