@@ -125,24 +125,23 @@ def affine_space(q, d, n, rnd):
     return gens
 
 
+def line_maps(f):
+    """x -> x + 1, x -> a x (a primitive) and, over GF(p^e) with e > 1,
+    x -> x^p: together they span x -> a x^(p^i) + b."""
+    def order(a):
+        x, k = a, 1
+        while x != f.one:
+            x, k = f.mul[x][a], k + 1
+        return k
+    primitive = next(a for a in range(f.q) if a != f.zero and order(a) == f.q - 1)
+    maps = [lambda x: f.add[x][f.one], lambda x: f.mul[primitive][x]]
+    return maps + [f.frobenius] if f.q != f.p else maps
+
+
 def affine_line(q, n):
     """x -> a x^(p^i) + b over GF(q), on the first q numbers."""
-    f = Field(q)
     points = [(x,) for x in range(q)]
-    primitive = next(a for a in range(q) if a != f.zero and len(set(power_list(f, a))) == q - 1)
-    gens = [as_permutation(n, points, lambda v: (f.add[v[0]][f.one],)),
-            as_permutation(n, points, lambda v: (f.mul[primitive][v[0]],))]
-    if prime_power(q)[1] > 1:
-        gens.append(as_permutation(n, points, lambda v: (f.frobenius(v[0]),)))
-    return gens
-
-
-def power_list(f, a):
-    out, x = [], f.one
-    for _ in range(f.q - 1):
-        x = f.mul[x][a]
-        out.append(x)
-    return out
+    return [as_permutation(n, points, lambda v, h=h: (h(v[0]),)) for h in line_maps(Field(q))]
 
 
 def projective_plane(q, n, rnd):
@@ -172,14 +171,9 @@ def three_parts(q, sizes, n):
     and, when the parts are equal, the cycle turning each into the next. For
     3 in 4 (see turan_triples) this shape gave our smallest systems for 27
     and 30 numbers."""
-    f = Field(q)
     points = [(i, x) for i in range(3) for x in range(sizes[i])]
     inside = lambda h: lambda v: (v[0], h(v[1]) if v[1] < q else v[1])
-    primitive = next(a for a in range(q) if a != f.zero and len(set(power_list(f, a))) == q - 1)
-    gens = [as_permutation(n, points, inside(lambda x: f.add[x][f.one])),
-            as_permutation(n, points, inside(lambda x: f.mul[primitive][x]))]
-    if prime_power(q)[1] > 1:
-        gens.append(as_permutation(n, points, inside(f.frobenius)))
+    gens = [as_permutation(n, points, inside(h)) for h in line_maps(Field(q))]
     cycle = [as_permutation(n, points, lambda v: ((v[0] + 1) % 3, v[1]))] if len(set(sizes)) == 1 else []
     return gens, cycle
 
