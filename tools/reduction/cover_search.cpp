@@ -66,7 +66,13 @@ CoverSearch::CoverSearch(int n, int k, int g, int m, std::vector<Perm> group)
   where_.assign(total, -1);
 }
 
+void CoverSearch::require(const std::vector<Mask>& sets) {
+  required_.assign(count_.size(), 0);
+  for (const Mask t : sets) required_[static_cast<std::size_t>(rankOf(t))] = 1;
+}
+
 void CoverSearch::cover(std::int64_t r) {
+  if (!needed(r)) return;
   const std::int32_t at = where_[static_cast<std::size_t>(r)];
   const std::int64_t last = uncov_.back();
   uncov_[static_cast<std::size_t>(at)] = last;
@@ -76,6 +82,7 @@ void CoverSearch::cover(std::int64_t r) {
 }
 
 void CoverSearch::uncover(std::int64_t r) {
+  if (!needed(r)) return;
   where_[static_cast<std::size_t>(r)] = static_cast<std::int32_t>(uncov_.size());
   uncov_.push_back(r);
 }
@@ -95,9 +102,9 @@ std::int64_t CoverSearch::loss(Mask block, int x, int y, W&& weight) const {
   std::int64_t d = 0;
   forChanged(block, x, y, [&](Mask base) {
     const auto lost = static_cast<std::size_t>(rankOf(base | Mask(1) << x));
-    if (count_[lost] == 1) d += weight(lost);
+    if (count_[lost] == 1 && needed(static_cast<std::int64_t>(lost))) d += weight(lost);
     const auto gained = static_cast<std::size_t>(rankOf(base | Mask(1) << y));
-    if (count_[gained] == 0) d -= weight(gained);
+    if (count_[gained] == 0 && needed(static_cast<std::int64_t>(gained))) d -= weight(gained);
   });
   return d;
 }
@@ -110,12 +117,12 @@ std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
   std::int64_t d = 0;
   forChanged(img_[bi], x, y, [&](Mask base) {
     const std::int64_t lost = rankOf(base | Mask(1) << x);
-    if (--count_[static_cast<std::size_t>(lost)] == 0) {
+    if (--count_[static_cast<std::size_t>(lost)] == 0 && needed(lost)) {
       uncover(lost);
       ++d;
     }
     const std::int64_t gained = rankOf(base | Mask(1) << y);
-    if (count_[static_cast<std::size_t>(gained)]++ == 0) {
+    if (count_[static_cast<std::size_t>(gained)]++ == 0 && needed(gained)) {
       cover(gained);
       --d;
     }
@@ -190,8 +197,8 @@ void CoverSearch::setUnits(const std::vector<Mask>& reps, std::size_t frozen) {
   std::fill(count_.begin(), count_.end(), 0);
   uncov_.clear();
   for (std::size_t r = 0; r < count_.size(); ++r) {
-    where_[r] = static_cast<std::int32_t>(r);
-    uncov_.push_back(static_cast<std::int64_t>(r));
+    where_[r] = -1;
+    uncover(static_cast<std::int64_t>(r));
   }
   rep_ = reps;
   img_.clear();

@@ -90,6 +90,11 @@ class CoverSearch {
   // group: its elements, identity first (empty or one element: none).
   CoverSearch(int n, int k, int g, int m, std::vector<Perm> group = {});
 
+  // Only these m-sets need a block from now on (call before setUnits):
+  // a search for blocks holding every listed triple, say, when those
+  // triples meet every larger set that matters.
+  void require(const std::vector<Mask>& sets);
+
   // Replaces the blocks by these units (each stands for its orbit); the
   // first `frozen` of them never move nor go.
   void setUnits(const std::vector<Mask>& reps, std::size_t frozen = 0);
@@ -133,6 +138,7 @@ class CoverSearch {
   std::int64_t loss(Mask block, int x, int y, W&& weight) const;
   std::int64_t delta(Mask block, int x, int y) const;
   std::int64_t swap(std::size_t bi, int x, int y);
+  bool needed(std::int64_t r) const { return required_.empty() || required_[static_cast<std::size_t>(r)] != 0; }
   void cover(std::int64_t r);
   void uncover(std::int64_t r);
   std::int64_t moveUnit(std::size_t u, int x, int y);
@@ -146,6 +152,7 @@ class CoverSearch {
   std::vector<std::int32_t> count_;
   std::vector<std::int64_t> uncov_;
   std::vector<std::int32_t> where_;
+  std::vector<char> required_;  // empty: every m-set
   // Per (g-1)-set, the images that hold it.
   std::vector<std::vector<std::int32_t>> holders_;
 };

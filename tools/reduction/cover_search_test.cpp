@@ -149,5 +149,40 @@ TEST(CoverSearch, FrozenUnitsNeitherMoveNorGo) {
   EXPECT_EQ(twice.uncovered(), 0);
 }
 
+TEST(CoverSearch, RequiredSetsAloneCount) {
+  // Three parts of 4 among 12 numbers; the triples inside a part or with
+  // two in one part and one in the next meet every 4 numbers (two of the
+  // four share a part), so blocks holding all of them meet every 4 in 3.
+  const auto part = [](int x) { return x / 4; };
+  std::vector<Mask> turan;
+  forEachSubset((Mask(1) << 12) - 1, 3, [&](Mask t) {
+    int count[3] = {0, 0, 0};
+    for (Mask r = t; r != 0; r &= r - 1) ++count[part(__builtin_ctz(r))];
+    for (int i = 0; i < 3; ++i) {
+      if (count[i] == 3 || (count[i] == 2 && count[(i + 1) % 3] == 1)) turan.push_back(t);
+    }
+  });
+  ASSERT_EQ(turan.size(), 3u * 4 + 3u * 6 * 4);
+
+  // Only required triples are counted: a block inside part 0 holds 4 of
+  // them, a block across the parts holds others that are not required.
+  CoverSearch s(12, 5, 3, 3);
+  s.require(turan);
+  s.setUnits({setOf({0, 1, 2, 3, 4})});  // 4 inside, 6 with 4 from part 1
+  EXPECT_EQ(s.uncovered(), static_cast<std::int64_t>(turan.size()) - 10);
+  s.setUnits({setOf({0, 4, 8, 9, 10})});  // 8 9 10 and 8 9 0 and kin; not 0 4 8 nor 4 8 9
+  EXPECT_EQ(s.uncovered(), static_cast<std::int64_t>(turan.size()) - 4);
+
+  // A search covering them finds a system with the lotto guarantee, and
+  // its running count agrees with a recount.
+  std::vector<Mask> start(30, setOf({0, 1, 2, 3, 4}));
+  s.setUnits(start);
+  Rng rng(5);
+  ASSERT_TRUE(s.anneal(rng, 2000000, 0.5, 0.05));
+  CoverSearch lotto(12, 5, 3, 4);
+  lotto.setUnits(s.units());
+  EXPECT_EQ(lotto.uncovered(), 0);
+}
+
 }  // namespace
 }  // namespace reduction

@@ -20,6 +20,10 @@
 // moves from t0 to t1 (per block image; default 0.3 and 0.05); each cover
 // found loses its weakest orbit and the search goes on, until `failures`
 // repairs in a row fail. The seed fixes every random draw.
+// "need:<path>" searches, without a group, for blocks holding every set of
+// numbers listed in that file (one set a line, all of one size j): enough
+// when every m numbers hold one of those sets and j <= g; each system
+// found is checked and pruned as by store before it is stored.
 // "weighted:<tenure>" searches without a group by weighted local search
 // instead of annealing (`moves` steps a round, t0 and t1 unused).
 // A group named "join:<group>" searches instead, on N - 1 numbers, for
@@ -94,6 +98,51 @@ bool readBlocks(const char* path, int n, std::vector<Mask>& blocks) {
   return whole;
 }
 
+// Checks blocks against the section's guarantee, drops those the others
+// make useless (removing one only makes the rest more needed, so one pass
+// from the end suffices) and stores them when smaller than the file's.
+bool storeChecked(const char* folder, int g, int m, int n, const std::vector<Mask>& blocks, std::size_t& kept,
+                  std::int64_t& left) {
+  CoverSearch check(n, kBlock, g, m);
+  check.setUnits(blocks);
+  if (check.uncovered() == 0) {
+    for (std::size_t u = check.units().size(); u-- > 0;) check.removeIfRedundant(u);
+  }
+  kept = check.blocks().size();
+  left = check.uncovered();
+  return left == 0 && storeIfSmaller(folder, g, m, n, check.blocks());
+}
+
+// Sets of numbers 1..n, one a line, all of one size (returned; 0: unreadable).
+int readSets(const char* path, int n, std::vector<Mask>& sets) {
+  std::FILE* in = std::fopen(path, "r");
+  if (in == nullptr) {
+    std::perror(path);
+    return 0;
+  }
+  int size = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, in) != nullptr) {
+    Mask set = 0;
+    int count = 0;
+    for (char* at = line; *at != '\0';) {
+      char* end = nullptr;
+      const long x = std::strtol(at, &end, 10);
+      if (end == at) break;
+      if (x < 1 || x > n) size = -1;
+      else set |= Mask(1) << (x - 1), ++count;
+      at = end;
+    }
+    if (count == 0) continue;
+    if (size == 0) size = count;
+    if (size != count || __builtin_popcount(set) != count) size = -1;
+    sets.push_back(set);
+  }
+  std::fclose(in);
+  if (size <= 0) std::fprintf(stderr, "reduction_try: %s does not list sets of one size in 1..%d\n", path, n);
+  return std::max(size, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,16 +159,11 @@ int main(int argc, char** argv) {
     if (g < 2 || m < g || m > 5 || n < 6 || n > 30) return 2;
     std::vector<Mask> blocks;
     if (!readBlocks(argv[6], n, blocks)) return 1;
-    CoverSearch check(n, kBlock, g, m);
-    check.setUnits(blocks);
-    // Blocks that others make useless go (a system cut down from a larger
-    // one has some); removing one only makes the rest more needed.
-    if (check.uncovered() == 0) {
-      for (std::size_t u = check.units().size(); u-- > 0;) check.removeIfRedundant(u);
-    }
-    const bool stored = check.uncovered() == 0 && storeIfSmaller(argv[2], g, m, n, check.blocks());
-    std::printf("%s N=%d: %zu blocks, %lld left uncovered%s\n", fileName(g, m).c_str(), n, check.blocks().size(),
-                static_cast<long long>(check.uncovered()), stored ? " (stored)" : "");
+    std::size_t kept = 0;
+    std::int64_t left = 0;
+    const bool stored = storeChecked(argv[2], g, m, n, blocks, kept, left);
+    std::printf("%s N=%d: %zu blocks, %lld left uncovered%s\n", fileName(g, m).c_str(), n, kept,
+                static_cast<long long>(left), stored ? " (stored)" : "");
     return 0;
   }
   if (argc < 10) {
@@ -159,6 +203,13 @@ int main(int argc, char** argv) {
   const bool fromFile = units == 0;
   const bool weighted = groupName.rfind("weighted:", 0) == 0;
   const std::uint64_t tenure = weighted ? static_cast<std::uint64_t>(std::atoll(groupName.c_str() + 9)) : 0;
+  const bool need = groupName.rfind("need:", 0) == 0;
+  std::vector<Mask> needSets;
+  const int needSize = need ? readSets(groupName.c_str() + 5, n, needSets) : 0;
+  if (need && (needSize == 0 || needSize > g || fromFile)) {
+    std::fprintf(stderr, "reduction_try: need sets of at most g numbers and a start other than the file's\n");
+    return 2;
+  }
   if (fromFile && (join || (groupName != "none" && !weighted))) {
     std::fprintf(stderr, "reduction_try: only a search without a group starts from the file\n");
     return 2;
@@ -175,7 +226,7 @@ int main(int argc, char** argv) {
     loaded = masksOf(file.systems[static_cast<std::size_t>(join ? n - 1 : n)]);
   }
   std::vector<Perm> group;
-  if (!groupNamed(on, join ? groupName.substr(5) : weighted ? "none" : groupName, group)) {
+  if (!groupNamed(on, join ? groupName.substr(5) : weighted || need ? "none" : groupName, group)) {
     std::fprintf(stderr, "reduction_try: no group \"%s\" for %d numbers\n", groupName.c_str(), n);
     return 2;
   }
@@ -210,7 +261,8 @@ int main(int argc, char** argv) {
   const std::vector<Mask> start = randomUnits(rng, on, k, static_cast<std::size_t>(units));
   reps.insert(reps.end(), start.begin(), start.end());
   if (fromFile) reps.insert(reps.end(), loaded.begin(), loaded.end());
-  CoverSearch s(on, k, cg, cm, group);
+  CoverSearch s(on, k, need ? needSize : cg, need ? needSize : cm, group);
+  if (need) s.require(needSets);
   s.setUnits(reps, frozen);
   if (fromFile) s.dropWeakestUnit(rng);
   const std::string name = fileName(g, m);
@@ -222,10 +274,16 @@ int main(int argc, char** argv) {
         for (Mask& b : blocks) b |= Mask(1) << (n - 1);
         blocks.insert(blocks.end(), loaded.begin(), loaded.end());
       }
-      best = blocks.size();
-      const bool stored = storeIfSmaller(folder, g, m, n, blocks);
+      bool stored = false;
+      if (need) {
+        std::int64_t left = 0;
+        stored = storeChecked(folder.c_str(), g, m, n, blocks, best, left);
+      } else {
+        best = blocks.size();
+        stored = storeIfSmaller(folder, g, m, n, blocks);
+      }
       std::printf("%s N=%d %s seed %llu: %zu blocks%s\n", name.c_str(), n, groupName.c_str(),
-                  static_cast<unsigned long long>(seed), blocks.size(), stored ? " (stored)" : "");
+                  static_cast<unsigned long long>(seed), best, stored ? " (stored)" : "");
       std::fflush(stdout);
       failed = 0;
       s.dropWeakestUnit(rng);
