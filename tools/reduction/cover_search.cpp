@@ -114,23 +114,18 @@ std::int64_t CoverSearch::delta(Mask block, int x, int y) const {
 }
 
 std::int64_t CoverSearch::swap(std::size_t bi, int x, int y) {
-  std::int64_t d = 0;
+  // cover and uncover skip the sets nobody requires: the list's growth is the change.
+  const auto before = static_cast<std::int64_t>(uncov_.size());
   forChanged(img_[bi], x, y, [&](Mask base) {
     const std::int64_t lost = rankOf(base | Mask(1) << x);
-    if (--count_[static_cast<std::size_t>(lost)] == 0 && needed(lost)) {
-      uncover(lost);
-      ++d;
-    }
+    if (--count_[static_cast<std::size_t>(lost)] == 0) uncover(lost);
     const std::int64_t gained = rankOf(base | Mask(1) << y);
-    if (count_[static_cast<std::size_t>(gained)]++ == 0 && needed(gained)) {
-      cover(gained);
-      --d;
-    }
+    if (count_[static_cast<std::size_t>(gained)]++ == 0) cover(gained);
   });
   unhold(bi, x);
   img_[bi] ^= Mask(1) << x | Mask(1) << y;
   hold(bi, y);
-  return d;
+  return static_cast<std::int64_t>(uncov_.size()) - before;
 }
 
 // The (g-1)-sets of image bi that hold x leave (or join) the index.

@@ -79,25 +79,6 @@ Mask parseBlock(const std::string& text, int n, int k) {
   return __builtin_popcount(b) == k ? b : 0;
 }
 
-// Blocks of numbers 1..n from a text file, five numbers a line.
-bool readBlocks(const char* path, int n, std::vector<Mask>& blocks) {
-  std::FILE* in = std::fopen(path, "r");
-  if (in == nullptr) {
-    std::perror(path);
-    return false;
-  }
-  for (int a[5]; std::fscanf(in, "%d %d %d %d %d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5;) {
-    Mask b = 0;
-    for (const int x : a) b |= x >= 1 && x <= n ? Mask(1) << (x - 1) : 0;
-    if (__builtin_popcount(b) != kBlock) break;
-    blocks.push_back(b);
-  }
-  const bool whole = std::feof(in) != 0;
-  std::fclose(in);
-  if (!whole) std::fprintf(stderr, "reduction_try: %s holds something else than blocks of %d numbers in 1..%d\n", path, kBlock, n);
-  return whole;
-}
-
 // Checks blocks against the section's guarantee, drops those the others
 // make useless (removing one only makes the rest more needed, so one pass
 // from the end suffices) and stores them when smaller than the file's.
@@ -113,7 +94,8 @@ bool storeChecked(const char* folder, int g, int m, int n, const std::vector<Mas
   return left == 0 && storeIfSmaller(folder, g, m, n, check.blocks());
 }
 
-// Sets of numbers 1..n, one a line, all of one size (returned; 0: unreadable).
+// Sets of numbers 1..n, one a line, all of one size: that size, or 0 (with
+// a message) when a line holds anything else.
 int readSets(const char* path, int n, std::vector<Mask>& sets) {
   std::FILE* in = std::fopen(path, "r");
   if (in == nullptr) {
@@ -121,26 +103,38 @@ int readSets(const char* path, int n, std::vector<Mask>& sets) {
     return 0;
   }
   int size = 0;
+  bool whole = true;
   char line[256];
-  while (std::fgets(line, sizeof line, in) != nullptr) {
+  while (whole && std::fgets(line, sizeof line, in) != nullptr) {
     Mask set = 0;
     int count = 0;
-    for (char* at = line; *at != '\0';) {
-      char* end = nullptr;
+    char* at = line;
+    for (char* end = nullptr;; at = end) {
       const long x = std::strtol(at, &end, 10);
       if (end == at) break;
-      if (x < 1 || x > n) size = -1;
-      else set |= Mask(1) << (x - 1), ++count;
-      at = end;
+      whole = whole && x >= 1 && x <= n && (set & Mask(1) << (x - 1)) == 0;
+      if (whole) set |= Mask(1) << (x - 1), ++count;
     }
+    while (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n') ++at;
+    whole = whole && *at == '\0';
     if (count == 0) continue;
     if (size == 0) size = count;
-    if (size != count || __builtin_popcount(set) != count) size = -1;
+    whole = whole && count == size;
     sets.push_back(set);
   }
   std::fclose(in);
-  if (size <= 0) std::fprintf(stderr, "reduction_try: %s does not list sets of one size in 1..%d\n", path, n);
-  return std::max(size, 0);
+  if (!whole || size == 0) {
+    std::fprintf(stderr, "reduction_try: %s does not list sets of one size in 1..%d\n", path, n);
+    return 0;
+  }
+  return size;
+}
+
+// Blocks of numbers 1..n from a text file, five numbers a line.
+bool readBlocks(const char* path, int n, std::vector<Mask>& blocks) {
+  const int size = readSets(path, n, blocks);
+  if (size != 0 && size != kBlock) std::fprintf(stderr, "reduction_try: %s holds sets of %d numbers, not blocks\n", path, size);
+  return size == kBlock;
 }
 
 }  // namespace
