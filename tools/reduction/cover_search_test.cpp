@@ -1,6 +1,10 @@
 #include "tools/reduction/cover_search.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "tools/reduction/guided_search.h"
 
 namespace reduction {
 namespace {
@@ -149,10 +153,10 @@ TEST(CoverSearch, FrozenUnitsNeitherMoveNorGo) {
   EXPECT_EQ(twice.uncovered(), 0);
 }
 
-TEST(CoverSearch, RequiredSetsAloneCount) {
-  // Three parts of 4 among 12 numbers; the triples inside a part or with
-  // two in one part and one in the next meet every 4 numbers (two of the
-  // four share a part), so blocks holding all of them meet every 4 in 3.
+// Three parts of 4 among 12 numbers; the triples inside a part or with
+// two in one part and one in the next meet every 4 numbers (two of the
+// four share a part), so blocks holding all of them meet every 4 in 3.
+std::vector<Mask> turanTriples() {
   const auto part = [](int x) { return x / 4; };
   std::vector<Mask> turan;
   forEachSubset((Mask(1) << 12) - 1, 3, [&](Mask t) {
@@ -162,6 +166,11 @@ TEST(CoverSearch, RequiredSetsAloneCount) {
       if (count[i] == 3 || (count[i] == 2 && count[(i + 1) % 3] == 1)) turan.push_back(t);
     }
   });
+  return turan;
+}
+
+TEST(CoverSearch, RequiredSetsAloneCount) {
+  const std::vector<Mask> turan = turanTriples();
   ASSERT_EQ(turan.size(), 3u * 4 + 3u * 6 * 4);
 
   // Only required triples are counted: a block inside part 0 holds 4 of
@@ -182,6 +191,41 @@ TEST(CoverSearch, RequiredSetsAloneCount) {
   CoverSearch lotto(12, 5, 3, 4);
   lotto.setUnits(s.units());
   EXPECT_EQ(lotto.uncovered(), 0);
+}
+
+TEST(GuidedSearch, KeepsItsCountsAndFindsLottoSystems) {
+  const std::vector<Mask> turan = turanTriples();
+  const auto unheld = [&](const std::vector<Mask>& blocks) {
+    std::int64_t left = 0;
+    for (const Mask t : turan) {
+      left += std::none_of(blocks.begin(), blocks.end(), [&](Mask b) { return (b & t) == t; }) ? 1 : 0;
+    }
+    return left;
+  };
+  GuidedSearch s(12, 5, 3, 4);
+  s.guide(turan);
+  Rng rng(11);
+  s.setBlocks(randomUnits(rng, 12, 5, 9));
+  // Too few blocks to cover: after the moves, both running counts agree
+  // with recounts (the lotto one by the other search's own count).
+  EXPECT_FALSE(s.anneal(rng, 200000, 0.5, 0.05, 2));
+  CoverSearch recount(12, 5, 3, 4);
+  recount.setUnits(s.blocks());
+  EXPECT_GT(s.uncovered(), 0);
+  EXPECT_EQ(s.uncovered(), recount.uncovered());
+  EXPECT_EQ(s.unheld(), unheld(s.blocks()));
+
+  // Enough blocks: a cover, confirmed by the recount; dropping the
+  // weakest block keeps the counts right.
+  s.setBlocks(randomUnits(rng, 12, 5, 24));
+  ASSERT_TRUE(s.anneal(rng, 2000000, 0.5, 0.05, 2));
+  recount.setUnits(s.blocks());
+  EXPECT_EQ(recount.uncovered(), 0);
+  s.dropWeakest(rng);
+  EXPECT_EQ(s.blocks().size(), 23u);
+  recount.setUnits(s.blocks());
+  EXPECT_EQ(s.uncovered(), recount.uncovered());
+  EXPECT_EQ(s.unheld(), unheld(s.blocks()));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 // found is checked and pruned as by store before it is stored.
 // "weighted:<tenure>" searches without a group by weighted local search
 // instead of annealing (`moves` steps a round, t0 and t1 unused).
+// "guide:<lambda>:<path>" anneals, without a group, on the section's own
+// cost plus lambda (fading to 0 over each round) times the sets of the need
+// file at <path> no block holds (see guided_search.h); "guide:0:" without one.
 // A group named "join:<group>" searches instead, on N - 1 numbers, for
 // 4-number blocks meeting every m - 1 numbers in g - 1 (invariant under
 // <group>); each one found, joined to number N and added to the file's
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "tools/reduction/cover_search.h"
+#include "tools/reduction/guided_search.h"
 #include "tools/reduction/groups.h"
 #include "tools/reduction/orbit_cover.h"
 #include "tools/reduction/reduction_io.h"
@@ -200,11 +204,20 @@ int main(int argc, char** argv) {
   const bool need = groupName.rfind("need:", 0) == 0;
   std::vector<Mask> needSets;
   const int needSize = need ? readSets(groupName.c_str() + 5, n, needSets) : 0;
+  const bool guided = groupName.rfind("guide:", 0) == 0;
+  const double lambda = guided ? std::atof(groupName.c_str() + 6) : 0;
+  const std::size_t guideAt = groupName.find(':', 6);
+  std::vector<Mask> guideSets;
+  if (guided && (guideAt == std::string::npos || g >= m ||
+                 (guideAt + 1 < groupName.size() && readSets(groupName.c_str() + guideAt + 1, n, guideSets) != g))) {
+    std::fprintf(stderr, "reduction_try: guide:<lambda>:<file of g-sets>, for a lotto section\n");
+    return 2;
+  }
   if (need && (needSize == 0 || needSize > g || fromFile)) {
     std::fprintf(stderr, "reduction_try: need sets of at most g numbers and a start other than the file's\n");
     return 2;
   }
-  if (fromFile && (join || (groupName != "none" && !weighted))) {
+  if (fromFile && (join || (groupName != "none" && !weighted && !guided))) {
     std::fprintf(stderr, "reduction_try: only a search without a group starts from the file\n");
     return 2;
   }
@@ -220,7 +233,7 @@ int main(int argc, char** argv) {
     loaded = masksOf(file.systems[static_cast<std::size_t>(join ? n - 1 : n)]);
   }
   std::vector<Perm> group;
-  if (!groupNamed(on, join ? groupName.substr(5) : weighted || need ? "none" : groupName, group)) {
+  if (!groupNamed(on, join ? groupName.substr(5) : weighted || need || guided ? "none" : groupName, group)) {
     std::fprintf(stderr, "reduction_try: no group \"%s\" for %d numbers\n", groupName.c_str(), n);
     return 2;
   }
@@ -255,11 +268,41 @@ int main(int argc, char** argv) {
   const std::vector<Mask> start = randomUnits(rng, on, k, static_cast<std::size_t>(units));
   reps.insert(reps.end(), start.begin(), start.end());
   if (fromFile) reps.insert(reps.end(), loaded.begin(), loaded.end());
+  const std::string name = fileName(g, m);
+  if (guided) {
+    if (frozen != 0) {
+      std::fprintf(stderr, "reduction_try: a guided search has no fixed blocks\n");
+      return 2;
+    }
+    GuidedSearch s(n, k, g, m);
+    s.guide(guideSets);
+    s.setBlocks(reps);
+    if (fromFile) s.dropWeakest(rng);
+    std::size_t best = 0;
+    for (int failed = 0; failed < failures;) {
+      if (s.anneal(rng, moves, t0, t1, lambda)) {
+        std::int64_t left = 0;
+        const bool stored = storeChecked(folder.c_str(), g, m, n, s.blocks(), best, left);
+        std::printf("%s N=%d guided seed %llu: %zu blocks%s\n", name.c_str(), n,
+                    static_cast<unsigned long long>(seed), best, stored ? " (stored)" : "");
+        failed = 0;
+        s.dropWeakest(rng);
+      } else {
+        ++failed;
+        std::printf("%s N=%d guided seed %llu: %zu blocks, %lld left uncovered\n", name.c_str(), n,
+                    static_cast<unsigned long long>(seed), s.blocks().size(),
+                    static_cast<long long>(s.uncovered()));
+      }
+      std::fflush(stdout);
+    }
+    std::printf("%s N=%d guided seed %llu: done, smallest %zu\n", name.c_str(), n,
+                static_cast<unsigned long long>(seed), best);
+    return 0;
+  }
   CoverSearch s(on, k, need ? needSize : cg, need ? needSize : cm, group);
   if (need) s.require(needSets);
   s.setUnits(reps, frozen);
   if (fromFile) s.dropWeakestUnit(rng);
-  const std::string name = fileName(g, m);
   std::size_t best = 0;
   for (int failed = 0; failed < failures;) {
     if (weighted ? s.weighted(rng, moves, tenure) : s.anneal(rng, moves, t0, t1)) {

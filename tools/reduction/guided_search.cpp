@@ -1,0 +1,108 @@
+#include "tools/reduction/guided_search.h"
+
+#include <cmath>
+
+namespace reduction {
+
+GuidedSearch::GuidedSearch(int n, int k, int g, int m)
+    : n_(n), k_(k), g_(g), m_(m), perSet_(static_cast<std::size_t>(binom(n - g, m - g))) {
+  const auto sets = static_cast<std::size_t>(binom(n, g));
+  up_.reserve(sets * perSet_);
+  const Mask all = n >= 32 ? ~Mask(0) : (Mask(1) << n) - 1;
+  for (std::size_t r = 0; r < sets; ++r) {
+    const Mask s = unrank(static_cast<std::int64_t>(r), g);
+    forEachSubset(all & ~s, m - g, [&](Mask c) { up_.push_back(static_cast<std::int32_t>(rankOf(s | c))); });
+  }
+  held_.assign(sets, 0);
+  guided_.assign(sets, 0);
+  seen_.assign(static_cast<std::size_t>(binom(n, m)), 0);
+  uncovered_ = static_cast<std::int64_t>(seen_.size());
+}
+
+void GuidedSearch::guide(const std::vector<Mask>& sets) {
+  for (const Mask s : sets) {
+    char& gd = guided_[static_cast<std::size_t>(rankOf(s))];
+    if (gd == 0 && held_[static_cast<std::size_t>(rankOf(s))] == 0) ++unheld_;
+    gd = 1;
+  }
+}
+
+void GuidedSearch::setBlocks(const std::vector<Mask>& blocks) {
+  for (const Mask b : blocks_) hold(b, -1, -1);
+  blocks_ = blocks;
+  for (const Mask b : blocks_) hold(b, -1, +1);
+}
+
+void GuidedSearch::holdSet(std::size_t r, int sign) {
+  if (sign > 0) {
+    if (held_[r]++ != 0) return;
+    if (guided_[r] != 0) --unheld_;
+    for (std::size_t i = r * perSet_, e = i + perSet_; i < e; ++i) {
+      if (seen_[static_cast<std::size_t>(up_[i])]++ == 0) --uncovered_;
+    }
+  } else {
+    if (--held_[r] != 0) return;
+    if (guided_[r] != 0) ++unheld_;
+    for (std::size_t i = r * perSet_, e = i + perSet_; i < e; ++i) {
+      if (--seen_[static_cast<std::size_t>(up_[i])] == 0) ++uncovered_;
+    }
+  }
+}
+
+void GuidedSearch::hold(Mask block, int x, int sign) {
+  if (x < 0) {
+    forEachSubset(block, g_, [&](Mask s) { holdSet(static_cast<std::size_t>(rankOf(s)), sign); });
+    return;
+  }
+  const Mask one = Mask(1) << x;
+  forEachSubset(block & ~one, g_ - 1, [&](Mask s) { holdSet(static_cast<std::size_t>(rankOf(s | one)), sign); });
+}
+
+bool GuidedSearch::anneal(Rng& rng, std::uint64_t moves, double t0, double t1, double lambda) {
+  if (blocks_.empty()) return uncovered_ == 0;
+  const double fall = std::log(t1 / t0);
+  for (std::uint64_t i = 0; i < moves && uncovered_ > 0; ++i) {
+    const double done = static_cast<double>(i) / static_cast<double>(moves);
+    const double t = t0 * std::exp(fall * done), weight = lambda * (1 - done);
+    Mask& b = blocks_[below(rng, blocks_.size())];
+    const int y = static_cast<int>(below(rng, static_cast<std::uint64_t>(n_)));
+    if ((b >> y & 1) != 0) continue;
+    int x = static_cast<int>(below(rng, static_cast<std::uint64_t>(k_)));
+    Mask rest = b;
+    while (x-- > 0) rest &= rest - 1;
+    x = __builtin_ctz(rest);
+    const double before = static_cast<double>(uncovered_) + weight * static_cast<double>(unheld_);
+    hold(b, x, -1);
+    b ^= Mask(1) << x | Mask(1) << y;
+    hold(b, y, +1);
+    const double d = static_cast<double>(uncovered_) + weight * static_cast<double>(unheld_) - before;
+    if (d > 0 && unit(rng) >= std::exp(-d / t)) {
+      hold(b, y, -1);
+      b ^= Mask(1) << x | Mask(1) << y;
+      hold(b, x, +1);
+    }
+  }
+  return uncovered_ == 0;
+}
+
+void GuidedSearch::dropWeakest(Rng& rng) {
+  std::size_t weakest = 0, ties = 0;
+  std::int64_t least = -1;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const std::int64_t before = uncovered_;
+    hold(blocks_[i], -1, -1);
+    const std::int64_t loss = uncovered_ - before;
+    hold(blocks_[i], -1, +1);
+    if (least < 0 || loss < least) {
+      weakest = i, least = loss, ties = 1;
+    } else if (loss == least && below(rng, ++ties) == 0) {
+      weakest = i;
+    }
+  }
+  if (least < 0) return;
+  hold(blocks_[weakest], -1, -1);
+  blocks_[weakest] = blocks_.back();
+  blocks_.pop_back();
+}
+
+}  // namespace reduction
