@@ -16,7 +16,9 @@ GuidedSearch::GuidedSearch(int n, int k, int g, int m)
   held_.assign(sets, 0);
   guided_.assign(sets, 0);
   seen_.assign(static_cast<std::size_t>(binom(n, m)), 0);
-  uncovered_ = static_cast<std::int64_t>(seen_.size());
+  bare_.resize(seen_.size());
+  at_.resize(seen_.size());
+  for (std::size_t i = 0; i < bare_.size(); ++i) bare_[i] = at_[i] = static_cast<std::int32_t>(i);
 }
 
 void GuidedSearch::guide(const std::vector<Mask>& sets) {
@@ -38,13 +40,23 @@ void GuidedSearch::holdSet(std::size_t r, int sign) {
     if (held_[r]++ != 0) return;
     if (guided_[r] != 0) --unheld_;
     for (std::size_t i = r * perSet_, e = i + perSet_; i < e; ++i) {
-      if (seen_[static_cast<std::size_t>(up_[i])]++ == 0) --uncovered_;
+      const auto q = static_cast<std::size_t>(up_[i]);
+      if (seen_[q]++ == 0) {
+        const std::int32_t last = bare_.back();
+        bare_[static_cast<std::size_t>(at_[q])] = last;
+        at_[static_cast<std::size_t>(last)] = at_[q];
+        bare_.pop_back();
+      }
     }
   } else {
     if (--held_[r] != 0) return;
     if (guided_[r] != 0) ++unheld_;
     for (std::size_t i = r * perSet_, e = i + perSet_; i < e; ++i) {
-      if (--seen_[static_cast<std::size_t>(up_[i])] == 0) ++uncovered_;
+      const auto q = static_cast<std::size_t>(up_[i]);
+      if (--seen_[q] == 0) {
+        at_[q] = static_cast<std::int32_t>(bare_.size());
+        bare_.push_back(up_[i]);
+      }
     }
   }
 }
@@ -58,40 +70,53 @@ void GuidedSearch::hold(Mask block, int x, int sign) {
   forEachSubset(block & ~one, g_ - 1, [&](Mask s) { holdSet(static_cast<std::size_t>(rankOf(s | one)), sign); });
 }
 
+namespace {
+
+// A random member of a set.
+int anyOf(Rng& rng, Mask set) {
+  for (auto skip = below(rng, static_cast<std::uint64_t>(__builtin_popcount(set))); skip > 0; --skip) set &= set - 1;
+  return __builtin_ctz(set);
+}
+
+}  // namespace
+
 bool GuidedSearch::anneal(Rng& rng, std::uint64_t moves, double t0, double t1, double lambda) {
-  if (blocks_.empty()) return uncovered_ == 0;
+  if (blocks_.empty()) return bare_.empty();
   const double fall = std::log(t1 / t0);
-  for (std::uint64_t i = 0; i < moves && uncovered_ > 0; ++i) {
+  const Mask all = n_ >= 32 ? ~Mask(0) : (Mask(1) << n_) - 1;
+  for (std::uint64_t i = 0; i < moves && !bare_.empty(); ++i) {
     const double done = static_cast<double>(i) / static_cast<double>(moves);
     const double t = t0 * std::exp(fall * done), weight = lambda * (1 - done);
     Mask& b = blocks_[below(rng, blocks_.size())];
-    const int y = static_cast<int>(below(rng, static_cast<std::uint64_t>(n_)));
-    if ((b >> y & 1) != 0) continue;
-    int x = static_cast<int>(below(rng, static_cast<std::uint64_t>(k_)));
-    Mask rest = b;
-    while (x-- > 0) rest &= rest - 1;
-    x = __builtin_ctz(rest);
-    const double before = static_cast<double>(uncovered_) + weight * static_cast<double>(unheld_);
+    Mask into = all & ~b, outOf = b;
+    if ((rng() & 1) != 0) {
+      const Mask q = unrank(bare_[below(rng, bare_.size())], m_);
+      into &= q;
+      outOf &= ~q;
+      if (into == 0 || outOf == 0) continue;
+    }
+    const int x = anyOf(rng, outOf), y = anyOf(rng, into);
+    const double before = static_cast<double>(bare_.size()) + weight * static_cast<double>(unheld_);
     hold(b, x, -1);
     b ^= Mask(1) << x | Mask(1) << y;
     hold(b, y, +1);
-    const double d = static_cast<double>(uncovered_) + weight * static_cast<double>(unheld_) - before;
+    const double d = static_cast<double>(bare_.size()) + weight * static_cast<double>(unheld_) - before;
     if (d > 0 && unit(rng) >= std::exp(-d / t)) {
       hold(b, y, -1);
       b ^= Mask(1) << x | Mask(1) << y;
       hold(b, x, +1);
     }
   }
-  return uncovered_ == 0;
+  return bare_.empty();
 }
 
 void GuidedSearch::dropWeakest(Rng& rng) {
   std::size_t weakest = 0, ties = 0;
   std::int64_t least = -1;
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const std::int64_t before = uncovered_;
+    const std::size_t before = bare_.size();
     hold(blocks_[i], -1, -1);
-    const std::int64_t loss = uncovered_ - before;
+    const auto loss = static_cast<std::int64_t>(bare_.size() - before);
     hold(blocks_[i], -1, +1);
     if (least < 0 || loss < least) {
       weakest = i, least = loss, ties = 1;

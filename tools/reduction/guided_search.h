@@ -27,10 +27,12 @@ class GuidedSearch {
   void guide(const std::vector<Mask>& sets);
   void setBlocks(const std::vector<Mask>& blocks);
   const std::vector<Mask>& blocks() const { return blocks_; }
-  std::int64_t uncovered() const { return uncovered_; }
+  std::int64_t uncovered() const { return static_cast<std::int64_t>(bare_.size()); }
   std::int64_t unheld() const { return unheld_; }
 
-  // Random swaps of one number of a block, kept by the Metropolis rule,
+  // Swaps of one number of a block, kept by the Metropolis rule: half of
+  // them random, half aimed at an uncovered m-set (a number of it in for
+  // one not in it, in a random block),
   // temperature from t0 down to t1 and the guide's weight from lambda to
   // 0 over `moves`; stops once every m-set is covered. True when covered.
   bool anneal(Rng& rng, std::uint64_t moves, double t0, double t1, double lambda);
@@ -49,9 +51,11 @@ class GuidedSearch {
   std::vector<std::int32_t> up_;    // g-set r: its m-sets at r * perSet_
   std::vector<std::int32_t> held_;  // per g-set, blocks holding it
   std::vector<std::uint8_t> seen_;  // per m-set, held g-subsets
+  std::vector<std::int32_t> bare_;  // the m-sets no block covers
+  std::vector<std::int32_t> at_;    // per m-set, its place in bare_
   std::vector<char> guided_;
   std::vector<Mask> blocks_;
-  std::int64_t uncovered_ = 0, unheld_ = 0;
+  std::int64_t unheld_ = 0;
 };
 
 }  // namespace reduction
