@@ -5,13 +5,12 @@
 namespace reduction {
 
 GuidedSearch::GuidedSearch(int n, int k, int g, int m)
-    : n_(n), k_(k), g_(g), m_(m), perSet_(static_cast<std::size_t>(binom(n - g, m - g))) {
+    : n_(n), k_(k), g_(g), m_(m), all_(n >= 32 ? ~Mask(0) : (Mask(1) << n) - 1), perSet_(static_cast<std::size_t>(binom(n - g, m - g))) {
   const auto sets = static_cast<std::size_t>(binom(n, g));
   up_.reserve(sets * perSet_);
-  const Mask all = n >= 32 ? ~Mask(0) : (Mask(1) << n) - 1;
   for (std::size_t r = 0; r < sets; ++r) {
     const Mask s = unrank(static_cast<std::int64_t>(r), g);
-    forEachSubset(all & ~s, m - g, [&](Mask c) { up_.push_back(static_cast<std::int32_t>(rankOf(s | c))); });
+    forEachSubset(all_ & ~s, m - g, [&](Mask c) { up_.push_back(static_cast<std::int32_t>(rankOf(s | c))); });
   }
   held_.assign(sets, 0);
   guided_.assign(sets, 0);
@@ -23,9 +22,9 @@ GuidedSearch::GuidedSearch(int n, int k, int g, int m)
 
 void GuidedSearch::guide(const std::vector<Mask>& sets) {
   for (const Mask s : sets) {
-    char& gd = guided_[static_cast<std::size_t>(rankOf(s))];
-    if (gd == 0 && held_[static_cast<std::size_t>(rankOf(s))] == 0) ++unheld_;
-    gd = 1;
+    const auto r = static_cast<std::size_t>(rankOf(s));
+    if (guided_[r] == 0 && held_[r] == 0) ++unheld_;
+    guided_[r] = 1;
   }
 }
 
@@ -83,12 +82,11 @@ int anyOf(Rng& rng, Mask set) {
 bool GuidedSearch::anneal(Rng& rng, std::uint64_t moves, double t0, double t1, double lambda) {
   if (blocks_.empty()) return bare_.empty();
   const double fall = std::log(t1 / t0);
-  const Mask all = n_ >= 32 ? ~Mask(0) : (Mask(1) << n_) - 1;
   for (std::uint64_t i = 0; i < moves && !bare_.empty(); ++i) {
     const double done = static_cast<double>(i) / static_cast<double>(moves);
     const double t = t0 * std::exp(fall * done), weight = lambda * (1 - done);
     Mask& b = blocks_[below(rng, blocks_.size())];
-    Mask into = all & ~b, outOf = b;
+    Mask into = all_ & ~b, outOf = b;
     if ((rng() & 1) != 0) {
       const Mask q = unrank(bare_[below(rng, bare_.size())], m_);
       into &= q;

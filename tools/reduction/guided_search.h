@@ -47,6 +47,7 @@ class GuidedSearch {
   void holdSet(std::size_t r, int sign);
 
   int n_, k_, g_, m_;
+  Mask all_;                        // the numbers 0..n-1
   std::size_t perSet_;              // m-sets holding one g-set
   std::vector<std::int32_t> up_;    // g-set r: its m-sets at r * perSet_
   std::vector<std::int32_t> held_;  // per g-set, blocks holding it

@@ -268,7 +268,38 @@ int main(int argc, char** argv) {
   const std::vector<Mask> start = randomUnits(rng, on, k, static_cast<std::size_t>(units));
   reps.insert(reps.end(), start.begin(), start.end());
   if (fromFile) reps.insert(reps.end(), loaded.begin(), loaded.end());
+  // Rounds of the search: each cover found is stored (with `check`, checked
+  // against the section's guarantee and pruned first: a need search did not
+  // count it, a guided one leaves blocks to prune), the weakest unit goes and
+  // the search goes on, until `failures` rounds in a row find none.
   const std::string name = fileName(g, m);
+  const auto rounds = [&](auto&& round, auto&& found, auto&& drop, auto&& size, auto&& left, bool check) {
+    std::size_t best = 0;
+    for (int failed = 0; failed < failures;) {
+      if (round()) {
+        const std::vector<Mask> blocks = found();
+        bool stored = false;
+        if (check) {
+          std::int64_t bare = 0;
+          stored = storeChecked(folder.c_str(), g, m, n, blocks, best, bare);
+        } else {
+          best = blocks.size();
+          stored = storeIfSmaller(folder, g, m, n, blocks);
+        }
+        std::printf("%s N=%d %s seed %llu: %zu blocks%s\n", name.c_str(), n, groupName.c_str(),
+                    static_cast<unsigned long long>(seed), best, stored ? " (stored)" : "");
+        failed = 0;
+        drop();
+      } else {
+        ++failed;
+        std::printf("%s N=%d %s seed %llu: %zu units, %lld left uncovered\n", name.c_str(), n, groupName.c_str(),
+                    static_cast<unsigned long long>(seed), size(), static_cast<long long>(left()));
+      }
+      std::fflush(stdout);
+    }
+    std::printf("%s N=%d %s seed %llu: done, smallest %zu\n", name.c_str(), n, groupName.c_str(),
+                static_cast<unsigned long long>(seed), best);
+  };
   if (guided) {
     if (frozen != 0) {
       std::fprintf(stderr, "reduction_try: a guided search has no fixed blocks\n");
@@ -278,60 +309,23 @@ int main(int argc, char** argv) {
     s.guide(guideSets);
     s.setBlocks(reps);
     if (fromFile) s.dropWeakest(rng);
-    std::size_t best = 0;
-    for (int failed = 0; failed < failures;) {
-      if (s.anneal(rng, moves, t0, t1, lambda)) {
-        std::int64_t left = 0;
-        const bool stored = storeChecked(folder.c_str(), g, m, n, s.blocks(), best, left);
-        std::printf("%s N=%d guided seed %llu: %zu blocks%s\n", name.c_str(), n,
-                    static_cast<unsigned long long>(seed), best, stored ? " (stored)" : "");
-        failed = 0;
-        s.dropWeakest(rng);
-      } else {
-        ++failed;
-        std::printf("%s N=%d guided seed %llu: %zu blocks, %lld left uncovered\n", name.c_str(), n,
-                    static_cast<unsigned long long>(seed), s.blocks().size(),
-                    static_cast<long long>(s.uncovered()));
-      }
-      std::fflush(stdout);
-    }
-    std::printf("%s N=%d guided seed %llu: done, smallest %zu\n", name.c_str(), n,
-                static_cast<unsigned long long>(seed), best);
+    rounds([&] { return s.anneal(rng, moves, t0, t1, lambda); }, [&] { return s.blocks(); },
+           [&] { s.dropWeakest(rng); }, [&] { return s.blocks().size(); }, [&] { return s.uncovered(); }, true);
     return 0;
   }
   CoverSearch s(on, k, need ? needSize : cg, need ? needSize : cm, group);
   if (need) s.require(needSets);
   s.setUnits(reps, frozen);
   if (fromFile) s.dropWeakestUnit(rng);
-  std::size_t best = 0;
-  for (int failed = 0; failed < failures;) {
-    if (weighted ? s.weighted(rng, moves, tenure) : s.anneal(rng, moves, t0, t1)) {
-      std::vector<Mask> blocks = s.blocks();
-      if (join) {
-        for (Mask& b : blocks) b |= Mask(1) << (n - 1);
-        blocks.insert(blocks.end(), loaded.begin(), loaded.end());
-      }
-      bool stored = false;
-      if (need) {
-        std::int64_t left = 0;
-        stored = storeChecked(folder.c_str(), g, m, n, blocks, best, left);
-      } else {
-        best = blocks.size();
-        stored = storeIfSmaller(folder, g, m, n, blocks);
-      }
-      std::printf("%s N=%d %s seed %llu: %zu blocks%s\n", name.c_str(), n, groupName.c_str(),
-                  static_cast<unsigned long long>(seed), best, stored ? " (stored)" : "");
-      std::fflush(stdout);
-      failed = 0;
-      s.dropWeakestUnit(rng);
-    } else {
-      ++failed;
-      std::printf("%s N=%d %s seed %llu: %zu units, %lld left uncovered\n", name.c_str(), n, groupName.c_str(),
-                  static_cast<unsigned long long>(seed), s.units().size(), static_cast<long long>(s.uncovered()));
-      std::fflush(stdout);
-    }
-  }
-  std::printf("%s N=%d %s seed %llu: done, smallest %zu\n", name.c_str(), n, groupName.c_str(),
-              static_cast<unsigned long long>(seed), best);
+  rounds([&] { return weighted ? s.weighted(rng, moves, tenure) : s.anneal(rng, moves, t0, t1); },
+         [&] {
+           std::vector<Mask> blocks = s.blocks();
+           if (join) {
+             for (Mask& b : blocks) b |= Mask(1) << (n - 1);
+             blocks.insert(blocks.end(), loaded.begin(), loaded.end());
+           }
+           return blocks;
+         },
+         [&] { s.dropWeakestUnit(rng); }, [&] { return s.units().size(); }, [&] { return s.uncovered(); }, need);
   return 0;
 }
