@@ -47,7 +47,9 @@ std::string hitsText(const GameParams& game, const combotests::DrawHits& hits) {
 }
 
 int lastPassOf(const DrawHistory& history, const BackTestInput& in) {
-  return std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
+  // The pass on rangeEnd is not scored, so it needs no draw after it even
+  // when rangeEnd is the table's last cell.
+  return std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 1);
 }
 
 PreparedRule prepareRule(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
@@ -69,7 +71,7 @@ BackTestRun backTest(const DrawHistory& history, const GameParams& game, const F
 PreparedBackTest prepareBackTest(const DrawHistory& history, const GameParams& game, const ForecastSpec& fc,
                                  const BackTestInput& in) {
   PreparedBackTest p{prepareRule(history, game, fc, in), std::max(0, in.rangeStart) + 1, {}};
-  const int lastScored = std::min(lastPassOf(history, in) + 1, in.rangeEnd);
+  const int lastScored = lastPassOf(history, in);
   for (int t = p.firstScored; t <= lastScored; ++t) p.scored.push_back(combotests::drawBalls(history, game, t));
   return p;
 }
@@ -104,7 +106,7 @@ BackTestRun backTestWith(const DrawHistory& history, const GameParams& game, con
     prepared.rule(refDraw, in.period, picks);
     cut(picks.main, in.selection);
     cut(picks.extra, in.extraCount);
-    if (refDraw + 1 <= in.rangeEnd) {
+    if (refDraw < lastPass) {
       const combotests::DrawBalls& next =
           prepared.scored.at(static_cast<std::size_t>(refDraw + 1 - prepared.firstScored));
       const combotests::DrawHits hits = combotests::drawHits(next, picks.main, picks.extra);

@@ -87,8 +87,8 @@ struct BackTestRun {
 // "2N+ 1E" style text of a scored draw's hits ("N°C" in Loto).
 std::string hitsText(const GameParams& game, const combotests::DrawHits& hits);
 
-// The last reference draw a back-test passes on: rangeEnd, or the last one
-// whose next draw the draw table can hold.
+// The last reference draw a back-test passes on, the one it does not score:
+// rangeEnd, or the table's last draw should rangeEnd lie past it.
 int lastPassOf(const DrawHistory& history, const BackTestInput& input);
 
 // fc.prepare for the input, else fc.rule read pass by pass and cut.

@@ -12,7 +12,11 @@
 #include "common/synthetic_draws.h"
 #include "numidor/combotests/expectation.h"
 #include "numidor/core/fake_prompt_kit.h"
+#include "numidor/forecasts/forecast_form.h"
 #include "numidor/forecasts/forecast_gaps.h"
+#include "numidor/forecasts/forecast_late.h"
+#include "numidor/forecasts/forecast_mixed.h"
+#include "numidor/forecasts/forecast_order.h"
 #include "numidor/forecasts/forecast_rules_test_support.h"
 
 namespace numidor::forecasts {
@@ -247,6 +251,68 @@ TEST_F(ForecastSections, ReportProposesTheLastPassForTheNextDraw) {
   // number of picks.
   EXPECT_NE(page.find("Pour une Espérance Mathématique EM= " + numText(combotests::expectationEuro(10, 2, 50)) + "<br>"),
             std::string::npos);
+}
+
+// A full draw table with the interval ending at its last draw: every
+// forecast proposes, for the draw after it, the pass on that last draw, and
+// still scores it.
+TEST_F(ForecastSections, AFullTableProposesThePassOnItsLastDraw) {
+  void (*const sections[])(Numidor&) = {forecastLateGaps,   forecastLateNumbers, forecastFormNumbers,
+                                         forecastMixed,      forecastFormGaps,    forecastGapOrder};
+  const struct {
+    Game game;
+    DrawFileKind kind;
+    int extras;
+  } games[] = {{Game::loto, DrawFileKind::loto, 1},
+               {Game::superloto, DrawFileKind::superloto, 1},
+               {Game::euro, DrawFileKind::euro, 2},
+               {Game::euro2004, DrawFileKind::euro, 2}};
+  const auto joined = [](const std::vector<int>& picks) {
+    std::string line;
+    for (std::size_t i = 0; i < picks.size(); ++i) line += (i ? "." : "") + numText(static_cast<float>(picks[i]));
+    return line;
+  };
+  for (const auto& g : games) {
+    load(g.game, g.kind, drawCapacity);
+    // The synthetic Loto+Superloto history stops one short, where a second
+    // draw would not fit: a Friday draw, which has none, fills the table.
+    if (n_->history.drawCount < drawCapacity) {
+      DrawRecord friday{"VENDREDI", "13/03/2043", {0, 3, 14, 25, 36, 47, 5, 0}};
+      ASSERT_TRUE(appendDraw(n_->history, friday).ok());
+    }
+    const int last = n_->history.drawCount;
+    ASSERT_EQ(last, drawCapacity) << gameName(g.game);
+    for (int k = 1; k <= 6; ++k) {
+      const std::string what = std::string(gameName(g.game)) + " forecast " + std::to_string(k);
+      fake_.calls.clear();
+      settings(static_cast<float>(last - 60), static_cast<float>(last), 45, 10, static_cast<float>(g.extras), 0);
+      const BackTestInput in = workingInput(n_->forecast);
+      const ForecastSpec fc = *forecastSpec(k, in);
+      // Independently: the rule on the last draw, cut to the settings.
+      ForecastPicks want = fc.rule(n_->history, n_->game, last, in.period);
+      ForecastPicks before = fc.rule(n_->history, n_->game, last - 1, in.period);
+      for (ForecastPicks* p : {&want, &before}) {
+        p->main.resize(std::min<std::size_t>(p->main.size(), 10));
+        p->extra.resize(std::min<std::size_t>(p->extra.size(), static_cast<std::size_t>(g.extras)));
+      }
+      ASSERT_FALSE(want.main.empty()) << what;
+      sections[k - 1](*n_);
+      const auto pages = calls("HtmlBox");
+      ASSERT_EQ(pages.size(), 1u) << what;
+      const std::string proposal = "Combinaison de numéros pour le tirage  " + numText(static_cast<float>(last + 1)) +
+                                   "<br> <br> <br> " + joined(want.main) + "<br> <br> ";
+      EXPECT_NE(pages[0].text.find(proposal), std::string::npos) << what;
+      const std::string extraLine = (combotests::isEuroGame(n_->game) ? "Combinaison d'Etoiles <br> "
+                                                                      : "Combinaison de numéros chance<br> ") +
+                                    joined(want.extra) + "<br> ";
+      EXPECT_NE(pages[0].text.find(extraLine), std::string::npos) << what;
+      // The pass before, scored against the last draw, differs here; it
+      // must not stand in for the proposal.
+      EXPECT_TRUE(before.main != want.main || before.extra != want.extra) << what;
+      EXPECT_NE(n_->forecast.historyText(k, last), "") << what;
+      EXPECT_EQ(n_->forecast.historyText(k, last - 60), "") << what;
+    }
+  }
 }
 
 TEST_F(ForecastSections, TheCurveFollowsWhenAskedAndAsksItsLengthUntilItFits) {

@@ -28,12 +28,12 @@ inline BackTestRun plainBackTest(const DrawHistory& history, const GameParams& g
   }
   state.fcSuccess.at(static_cast<std::size_t>(k)) = 0;
   BackTestRun run;
-  const int lastPass = std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 2);
+  const int lastPass = std::min(in.rangeEnd, static_cast<int>(history.draws.size()) - 1);
   for (int refDraw = std::max(0, in.rangeStart); refDraw <= lastPass; ++refDraw) {
     ForecastPicks picks = rule(history, game, refDraw, in.period);
     cut(picks.main, in.selection);
     cut(picks.extra, in.extraCount);
-    if (refDraw + 1 <= in.rangeEnd) {
+    if (refDraw < lastPass) {
       const combotests::PlayedCombo combo{picks.main, picks.extra};
       const combotests::DrawHits hits = combotests::drawHits(history, game, refDraw + 1, combo);
       combotests::fileHits(run.tally, game, hits);

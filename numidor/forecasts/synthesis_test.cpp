@@ -73,6 +73,43 @@ TEST_F(SynthesisSection, TickedForecastsForTheDrawAfterTheOneTyped) {
   EXPECT_EQ(n_->forecast.calcExtraCount, 0);
 }
 
+// On a full draw table the empty draw box means its last draw: each
+// forecast's combination is its rule's on that draw, for the draw after it.
+TEST_F(SynthesisSection, AFullTableGivesTheCombinationsForTheDrawAfterItsLast) {
+  const struct {
+    Game game;
+    DrawFileKind kind;
+  } games[] = {{Game::loto, DrawFileKind::loto}, {Game::euro, DrawFileKind::euro}};
+  for (const auto& g : games) {
+    fake_.calls.clear();
+    n_->game = gameParams(g.game);
+    n_->history = syntheticHistory(g.kind, drawCapacity, 17);
+    ASSERT_EQ(n_->history.drawCount, drawCapacity);
+    const SynthesisDialog d = makeSynthesisDialog(drawCapacity);
+    for (int k = 1; k <= 6; ++k) click(kit::kCheckBox, d.ticks[static_cast<std::size_t>(k)]);
+    click(kit::kButton, d.validate);
+    synthesis(*n_);
+
+    SynthesisInput expected;
+    expected.refDraw = drawCapacity;
+    expected.period = 45;
+    expected.selection = 5;
+    const BackTestInput in{drawCapacity, drawCapacity, 45, 5, 0};
+    for (int k = 1; k <= 6; ++k) {
+      expected.ticked[static_cast<std::size_t>(k)] = true;
+      std::vector<int> picks = forecastSpec(k, in)->rule(n_->history, n_->game, drawCapacity, 45).main;
+      picks.resize(std::min<std::size_t>(picks.size(), 5));
+      ASSERT_FALSE(picks.empty()) << k;
+      expected.picks[static_cast<std::size_t>(k)] = picks;
+    }
+    const int numberMax = static_cast<int>(n_->game.numberMax);
+    ASSERT_EQ(fake_.titlesOf("HtmlBox"), std::vector<std::string>{"Synthèse Ondrel"}) << gameName(g.game);
+    EXPECT_EQ(fake_.calls.back().text, synthesisReport(expected, numberMax)) << gameName(g.game);
+    EXPECT_NE(fake_.calls.back().text.find("Calculs réalisés pour le tirage  5001<br> "), std::string::npos);
+    EXPECT_NE(fake_.calls.back().text.find("<Td> 1 fois</Td>"), std::string::npos);
+  }
+}
+
 TEST_F(SynthesisSection, NothingTickedShowsNoPageAndCancelLeaves) {
   SynthesisDialog d = makeSynthesisDialog(300);
   click(kit::kButton, d.validate);  // empty draw box: the last draw
