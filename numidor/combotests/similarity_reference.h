@@ -1,6 +1,6 @@
 // The similarity search the plain way, kept as the reference the tests and
 // the benchmark hold the search against: every pair of draws compared ball
-// by ball, the shared numbers gathered for each. Not part of the program.
+// by ball, every pair of equal balls noted. Not part of the program.
 #pragma once
 
 #include <cmath>
@@ -29,10 +29,7 @@ inline std::vector<SimilarPair> plainSimilarPairs(const DrawHistory& h, int star
       for (int j = 1; j <= 5; ++j) {
         const float v = a.balls[static_cast<std::size_t>(j)];
         for (int m = 1; m <= 5; ++m) {
-          if (b.balls[static_cast<std::size_t>(m)] == v) {
-            pair.common.push_back(v);
-            break;
-          }
+          if (b.balls[static_cast<std::size_t>(m)] == v) pair.common.push_back(v);
         }
       }
       if (static_cast<int>(pair.common.size()) >= wanted) {

@@ -20,6 +20,9 @@ namespace {
 // The main balls of a draw as a set of whole values 0..63 (`bits`). When
 // the five are such values and all different, the balls a later draw shares
 // with it are the common bits; other records are compared ball by ball.
+// Any other record holds every bit: a distinct draw shares at most its five
+// balls with it (a repeated number there matches one of them each time), so
+// the bit count of five never rules the pair out.
 struct BallSet {
   std::uint64_t bits = 0;
   bool distinct = false;
@@ -36,21 +39,18 @@ BallSet ballSet(const DrawRecord& d) {
     s.bits |= bit;
   }
   s.distinct = members == 5;
+  if (!s.distinct) s.bits = ~std::uint64_t{0};
   return s;
 }
 
-// The balls of `a` found among the balls of `b`, in the ball order of `a`;
-// a ball counts once even if a damaged record repeats a number, so at most
-// five numbers are shared.
+// Each ball of `a` once for every ball of `b` equal to it, in the ball order
+// of `a`: a number a record repeats is shared as often as it matches.
 std::vector<float> sharedBalls(const DrawRecord& a, const DrawRecord& b) {
   std::vector<float> common;
   for (int j = 1; j <= 5; ++j) {
     const float v = a.balls[static_cast<std::size_t>(j)];
     for (int m = 1; m <= 5; ++m) {
-      if (b.balls[static_cast<std::size_t>(m)] == v) {
-        common.push_back(v);
-        break;
-      }
+      if (b.balls[static_cast<std::size_t>(m)] == v) common.push_back(v);
     }
   }
   return common;

@@ -23,14 +23,15 @@ inline constexpr int tooLong = 1999;
 struct SimilarPair {
   int first = 0;   // T1
   int second = 0;  // T2, after T1
-  std::vector<float> common;  // shared numbers, in the ball order of T1
+  std::vector<float> common;  // a ball of T1 for each ball of T2 equal to it, in the ball order of T1
 };
 
 // Called once per first draw with the progress percentage to show.
 using Progress = std::function<void(float percent)>;
 
-// Pairs T1 < T2 of draws start..end (ascending T1, then T2) sharing at least
-// `wanted` of their balls 1 to 5; at most pairCap of them.
+// Pairs T1 < T2 of draws start..end (ascending T1, then T2) with at least
+// `wanted` pairs of equal balls among their balls 1 to 5 (a number a record
+// repeats counts each time it matches); at most pairCap of them.
 std::vector<SimilarPair> findSimilarPairs(const DrawHistory& h, int start, int end, int wanted,
                                           const Progress& progress = {});
 

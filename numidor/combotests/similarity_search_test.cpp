@@ -71,11 +71,69 @@ TEST(FindSimilarPairs, AgreesWithACountOfCommonNumbersOnALongHistory) {
 TEST(FindSimilarPairs, CapAndDamagedRecords) {
   // 64 identical draws make 2016 pairs: the search stops at 2000.
   EXPECT_EQ(findSimilarPairs(identicalGroups({64}), 1, 64, 5).size(), 2000u);
-  // A record repeating a number shares it once, so never more than five.
+  // A record repeating a number shares it each time it matches: five
+  // sevens against five sevens are 25 pairs of equal balls.
   const DrawHistory h = historyOf({{7, 7, 7, 7, 7}, {7, 7, 7, 7, 7}});
   const std::vector<SimilarPair> pairs = findSimilarPairs(h, 1, 2, 5);
   ASSERT_EQ(pairs.size(), 1u);
-  EXPECT_EQ(pairs[0].common.size(), 5u);
+  EXPECT_EQ(pairs[0].common, std::vector<float>(25, 7));
+}
+
+// Each ball of the earlier draw is noted once for every ball of the later
+// draw equal to it, so a repeated number counts each time; the search and
+// the plain comparison alike.
+TEST(FindSimilarPairs, RepeatedNumbersCountEachTimeTheyMatch) {
+  struct Case {
+    std::array<int, 5> first, second;
+    std::vector<float> common;
+  } cases[] = {
+      {{21, 10, 24, 32, 16}, {21, 21, 10, 10, 44}, {21, 21, 10, 10}},  // repeats in the later draw
+      {{21, 21, 10, 10, 44}, {21, 10, 24, 32, 16}, {21, 21, 10, 10}},  // in the earlier one
+      {{5, 6, 7, 8, 9}, {5, 5, 5, 5, 5}, {5, 5, 5, 5, 5}},
+      {{5, 6, 7, 8, 9}, {5, 5, 30, 31, 32}, {5, 5}},
+      {{7, 7, 1, 2, 3}, {7, 9, 1, 20, 30}, {7, 7, 1}},
+      {{7, 7, 1, 2, 3}, {7, 7, 1, 20, 30}, {7, 7, 7, 7, 1}},
+      {{4, 4, 4, 12, 13}, {40, 41, 42, 43, 44}, {}},
+  };
+  for (const Case& c : cases) {
+    const DrawHistory h = historyOf({c.first, c.second});
+    for (int wanted = 2; wanted <= 5; ++wanted) {
+      const bool listed = static_cast<int>(c.common.size()) >= wanted;
+      for (bool plain : {false, true}) {
+        const std::vector<SimilarPair> pairs =
+            plain ? reference::plainSimilarPairs(h, 1, 2, wanted) : findSimilarPairs(h, 1, 2, wanted);
+        ASSERT_EQ(pairs.size(), listed ? 1u : 0u) << c.first[0] << " K=" << wanted << (plain ? " plain" : "");
+        if (listed) {
+          EXPECT_EQ(pairs[0].common, c.common) << c.first[0] << " K=" << wanted;
+        }
+      }
+    }
+  }
+}
+
+// The last delivered Loto draw rewritten as 21 21 10 10 44: draw 2573
+// (21 10 24 32 16) shares 21 and 10 twice each, draw 2574 (27 6 31 21 40)
+// shares 21 twice.
+TEST(FindSimilarPairs, ARepeatedNumberInTheDeliveredLotoHistory) {
+  DrawHistory h;
+  ASSERT_TRUE(loadGameDraws(NUMIDOR_SOURCE_DIR "/data", Game::loto, h).ok());
+  ASSERT_GE(h.drawCount, 2575);
+  ASSERT_EQ(h.draw(2573).balls, (std::array<float, 8>{0, 21, 10, 24, 32, 16, h.ball(6, 2573), 0}));
+  ASSERT_EQ(h.draw(2574).balls, (std::array<float, 8>{0, 27, 6, 31, 21, 40, h.ball(6, 2574), 0}));
+  for (int j = 1; j <= 5; ++j) h.draw(2575).balls[static_cast<std::size_t>(j)] = std::array{21, 21, 10, 10, 44}[j - 1];
+  const std::string both = "<Td> 1</Td><Td> 2573</Td><Td> 2575</Td><Td> 4</Td><Td> 21. 21. 10. 10</Td><TR>";
+  const std::string later = "<Td> 2</Td><Td> 2574</Td><Td> 2575</Td><Td> 2</Td><Td> 21. 21</Td><TR>";
+  const struct {
+    int wanted;
+    std::string rows;
+  } cases[] = {{2, both + later}, {3, both}, {4, both}, {5, ""}};
+  for (const auto& c : cases) {
+    const std::string want = "<td>Numeros Communs</td><TR>" + c.rows + "<TR><br> <br> ";
+    EXPECT_TRUE(similarityPage(findSimilarPairs(h, 2573, 2575, c.wanted), 2573, 2575).ends_with(want))
+        << "K=" << c.wanted;
+    EXPECT_TRUE(similarityPage(reference::plainSimilarPairs(h, 2573, 2575, c.wanted), 2573, 2575).ends_with(want))
+        << "K=" << c.wanted << " plain";
+  }
 }
 
 TEST(FindSimilarPairs, ProgressMovesOnePercentPerHundredthOfTheInterval) {
