@@ -86,8 +86,8 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 }
 
 // The file a path names once its links are followed: a link's target, itself
-// possibly not there yet. A loop of links is left as it is (the write fails).
-std::filesystem::path followLinks(const std::filesystem::path& path) {
+// possibly not there yet; nothing for a loop of links.
+std::optional<std::filesystem::path> followLinks(const std::filesystem::path& path) {
   std::filesystem::path at = path;
   for (int hop = 0; hop < 40; ++hop) {
     std::error_code ec;
@@ -96,7 +96,7 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
     if (ec) return at;
     at = next.is_absolute() ? next : folderOf(at) / next;
   }
-  return path;
+  return std::nullopt;
 }
 
 // Holds the folder's commit lock while alive.
@@ -173,7 +173,9 @@ std::optional<ReadContent> readContent(const std::filesystem::path& path) {
 
 Status createTempFile(const std::filesystem::path& target, TempFile& temp) {
   temp = TempFile{};
-  temp.target = followLinks(target);
+  const std::optional<std::filesystem::path> followed = followLinks(target);
+  if (!followed) return writeFailure(target, "création", ELOOP);
+  temp.target = *followed;
   const std::filesystem::path folder = folderOf(temp.target);
   const std::string name = temp.target.filename().string();
   int err = EEXIST;

@@ -11,6 +11,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Entries of a folder (and of its sub-folders).
+int entriesIn(const fs::path& folder) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(folder)) ++entries;
+  return entries;
+}
+
 TEST(AtomicFile, ReplacesWholeAndKeepsTheRightsOfTheOldFile) {
   TestFolder dir("atomic_file");
   const fs::path p = dir.path / "base.ini";
@@ -25,9 +32,7 @@ TEST(AtomicFile, ReplacesWholeAndKeepsTheRightsOfTheOldFile) {
   EXPECT_EQ(readWholeFile(p), std::string("euro\0\r\n", 7));
   EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(entriesIn(dir.path), 1);
 }
 
 TEST(AtomicFile, FailuresAreReported) {
@@ -60,9 +65,7 @@ TEST(AtomicFile, TheCheckSeesTheWrittenFileAndItsRefusalKeepsTheOldOne) {
     }
     EXPECT_EQ(readWholeFile(p), accept ? "new bytes" : "old");
     EXPECT_FALSE(fs::exists(checkedPath));
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesIn(dir.path), 1);
   }
 }
 
@@ -133,9 +136,13 @@ TEST(AtomicFile, ALinkIsWrittenThroughToItsTargetAndStays) {
   EXPECT_TRUE(fs::is_symlink(dir.path / "tirageseuro.csv"));
   EXPECT_EQ(readWholeFile(dir.path / "data" / "history.csv"), "new");
   EXPECT_EQ(readWholeFile(dir.path / "data" / "new.csv"), "made");
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(dir.path)) ++entries;
-  EXPECT_EQ(entries, 5);
+  EXPECT_EQ(entriesIn(dir.path), 5);
+  // Links in a loop name no file: nothing is written.
+  fs::create_symlink("RegProno.txt", dir.path / "base.ini");
+  fs::create_symlink("base.ini", dir.path / "RegProno.txt");
+  EXPECT_EQ(writeFileAtomic(dir.path / "base.ini", "loto").kind, ErrorKind::writeFailed);
+  EXPECT_TRUE(fs::is_symlink(dir.path / "base.ini"));
+  EXPECT_EQ(entriesIn(dir.path), 7);
 }
 
 TEST(AtomicFile, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
@@ -155,9 +162,7 @@ TEST(AtomicFile, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(writeFileAtomic(p, "new").ok());
   EXPECT_EQ(readWholeFile(p), "new");
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(entriesIn(dir.path), 1);
 }
 
 TEST(AtomicFile, AnExpectedContentIsReplacedOnlyWhileItIsThere) {

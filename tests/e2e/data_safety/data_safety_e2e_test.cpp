@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "common/atomic_file.h"
@@ -16,8 +17,8 @@
 #include "common/game.h"
 #include "common/num_text.h"
 #include "common/test_child.h"
-#include "numidor/combinations/launchers.h"
 #include "numidor/database/draw_entry.h"
+#include "tests/e2e/numidor/launcher_spots.h"
 #include "tests/e2e/numidor/numidor_program.h"
 
 namespace numidor {
@@ -296,18 +297,6 @@ TEST(DataSafety, ACountLoweredByHandIsToldAndTheSaveKeepsTheFile) {
       << calls[5];
 }
 
-struct PairSpots {
-  kit::Rect start, choice3, validate;
-};
-
-PairSpots pairDialogSpots() {
-  return onMainScreen([] {
-    const combinations::PairDialog d = combinations::makePairDialog(0);
-    return PairSpots{kit::aKObjectRect(kit::kTextBox, d.start), kit::aKObjectRect(kit::kRadioButton, d.choices[2]),
-                     kit::aKObjectRect(kit::kButton, d.validate)};
-  });
-}
-
 void writeProgram(const ProgramFolder& p, const char* name, const std::string& script) {
   p.write(name, "#!/bin/sh\n" + script);
   fs::permissions(p.dir() / name, fs::perms::owner_all);
@@ -331,7 +320,7 @@ TEST(DataSafety, ADrawFileChangedSinceTheLoadIsNeverSavedOver) {
       // A copy of the same bytes is not a change.
       {"the same bytes copied back", "cp tiragesloto.csv copy.csv && mv copy.csv tiragesloto.csv\n", false},
   };
-  const PairSpots pair = pairDialogSpots();
+  const PairRects pair = pairRects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFolder p("safety_changed");
@@ -481,9 +470,19 @@ TEST(DataSafety, ACalculatorKilledInItsWriteLeavesNoTemporaryFileOnceNumidorStar
       return names;
     };
 
+    // A sanitized build wants its runtime first; the library before it
+    // takes nothing the runtime takes.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = asan != nullptr ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
     ::setenv("LD_PRELOAD", NUMIDOR_STOP_AT_LIST_RENAME, 1);
     const pid_t pid = startChild(p.dir() / "pairgap");
     ::unsetenv("LD_PRELOAD");
+    if (asan != nullptr) {
+      ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
     ASSERT_NE(pid, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
