@@ -320,12 +320,13 @@ TEST(DataSafety, ADrawFileChangedSinceTheLoadIsNeverSavedOver) {
       // A copy of the same bytes is not a change.
       {"the same bytes copied back", "cp tiragesloto.csv copy.csv && mv copy.csv tiragesloto.csv\n", false},
   };
+  // The picker's context stays current while the dialog's spots are taken.
+  PickerClicks picker;
   const PairRects pair = pairRects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFolder p("safety_changed");
     const std::unique_ptr<DrawHistory> delivered = loaded(p.dir(), Game::loto);
-    PickerClicks picker;
     // The second numidor enters draw n + 1 its own way and saves it.
     const std::string second = lotoEntry(picker, *delivered, {2, 4, 6, 8, 10}, 1);
     p.write("input-second.txt", second + chooseMenu(1, 7) + quitKeys());
