@@ -55,11 +55,12 @@ std::string drawRecordFault(const std::string& day, const std::string& date, con
     const double highest = extra ? game.extraMax : game.numberMax;
     // A second draw kept as a plain Loto+Superloto record has no chance number.
     const double lowest = extra && kind == DrawFileKind::superloto ? 0 : 1;
-    if (v != std::floor(v) || v < lowest || v > highest) {
-      return std::string(extra ? (kind == DrawFileKind::euro ? "l'étoile " : "le numéro chance ")
-                               : "le numéro ") +
-             numberText(v) + " est hors des limites du jeu (" + numberText(lowest) + " à " + numberText(highest) +
-             ")";
+    const std::string what =
+        std::string(extra ? (kind == DrawFileKind::euro ? "l'étoile " : "le numéro chance ") : "le numéro ") +
+        numberText(v);
+    if (v != std::floor(v)) return what + " n'est pas un nombre entier";
+    if (v < lowest || v > highest) {
+      return what + " est hors des limites du jeu (" + numberText(lowest) + " à " + numberText(highest) + ")";
     }
   }
   return {};
@@ -108,6 +109,45 @@ int32_t readChecked<int32_t>(ItemReader& r, double& written) {
   return toInt(written);
 }
 
+enum class RecordRead { whole, pastEnd, notNumeric, refused };
+
+// The weekday, the date and `numbers` numbers of one record; `fault` says
+// why a record of numbers is refused.
+template <typename Num>
+RecordRead readRecord(ItemReader& r, int numbers, DrawFileKind kind, RawRecord<Num>& rec, std::string& fault) {
+  rec.day = r.readText();
+  rec.date = r.readText();
+  bool numeric = true;
+  double values[7] = {};
+  for (int j = 1; j <= numbers; ++j) {
+    rec.balls[static_cast<std::size_t>(j)] = readChecked<Num>(r, values[j - 1]);
+    numeric = numeric && r.lastNumberValid();
+  }
+  if (r.pastEnd()) return RecordRead::pastEnd;
+  if (!numeric) return RecordRead::notNumeric;
+  fault = drawRecordFault(rec.day, rec.date, values, numbers, kind);
+  return fault.empty() ? RecordRead::whole : RecordRead::refused;
+}
+
+// The well-formed records that follow the counted ones, from file index k on
+// (second draws by the same rule), read but kept nowhere; the first item that
+// does not make one ends the count.
+int recordsAfterCount(ItemReader& r, DrawFileKind kind, int k) {
+  int found = 0;
+  std::string fault;
+  while (true) {
+    RawRecord<float> rec;
+    if (readRecord(r, numbersPerRecord(kind), kind, rec, fault) != RecordRead::whole) return found;
+    ++found;
+    if (kind == DrawFileKind::superloto && k >= secondDrawStart && isSecondDrawDay(rec.day)) {
+      ++k;
+      if (readRecord(r, 5, kind, rec, fault) != RecordRead::whole) return found;
+      ++found;
+    }
+    ++k;
+  }
+}
+
 std::string capacityMessage(const std::string& fileName, int capacity) {
   return "Le fichier " + fileName + " dépasse la capacité de " + std::to_string(capacity) +
          " tirages : la lecture s'arrête au tirage " + std::to_string(capacity) + ".";
@@ -154,36 +194,29 @@ DrawFileRead readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int c
       return false;
     }
     RawRecord<Num> rec;
-    rec.day = r.readText();
-    rec.date = r.readText();
-    bool numeric = true;
-    double values[7] = {};
-    for (int j = 1; j <= numbers; ++j) {
-      rec.balls[static_cast<std::size_t>(j)] = readChecked<Num>(r, values[j - 1]);
-      numeric = numeric && r.lastNumberValid();
-    }
-    if (r.pastEnd()) {
-      if (k <= count) status = errorStatus(ErrorKind::pastEnd, shortMessage(fileName, out.held, count));
-      return false;
-    }
-    if (!numeric) {
-      // A missing or extra item shifts everything after it: stop here.
-      if (counted) {
-        status = errorStatus(ErrorKind::badData,
-                             "Le fichier " + fileName + " est mal formé à l'enregistrement " +
-                                 std::to_string(k) + " (ligne " + std::to_string(r.lineNumber()) +
-                                 ") : un numéro manque ou n'est pas un nombre.");
-      }
-      return false;
-    }
-    const std::string fault = drawRecordFault(rec.day, rec.date, values, numbers, kind);
-    if (!fault.empty()) {
-      if (counted) {
-        status = errorStatus(ErrorKind::badData, "Le fichier " + fileName + " est refusé à l'enregistrement " +
-                                                     std::to_string(k) + " (" + rec.day + " " + rec.date +
-                                                     ") : " + fault + ".");
-      }
-      return false;
+    std::string fault;
+    switch (readRecord(r, numbers, kind, rec, fault)) {
+      case RecordRead::whole:
+        break;
+      case RecordRead::pastEnd:
+        if (k <= count) status = errorStatus(ErrorKind::pastEnd, shortMessage(fileName, out.held, count));
+        return false;
+      case RecordRead::notNumeric:
+        // A missing or extra item shifts everything after it: stop here.
+        if (counted) {
+          status = errorStatus(ErrorKind::badData,
+                               "Le fichier " + fileName + " est mal formé à l'enregistrement " +
+                                   std::to_string(k) + " (ligne " + std::to_string(r.lineNumber()) +
+                                   ") : un numéro manque ou n'est pas un nombre.");
+        }
+        return false;
+      case RecordRead::refused:
+        if (counted) {
+          status = errorStatus(ErrorKind::badData, "Le fichier " + fileName + " est refusé à l'enregistrement " +
+                                                       std::to_string(k) + " (" + rec.day + " " + rec.date +
+                                                       ") : " + fault + ".");
+        }
+        return false;
     }
     secondDay = isSecondDrawDay(rec.day);
     store(index, std::move(rec));
@@ -248,6 +281,12 @@ Status checkBaseline(const SaveBaseline& baseline, int count, const std::string&
                                                " ne contient pas " + std::to_string(euroMergeOffset) +
                                                " tirages. Le fichier " + name + " n'est pas modifié.");
   }
+  if (baseline.afterCount > 0) {
+    return errorStatus(ErrorKind::badData, "Sauvegarde refusée : le fichier " + name + " contient " +
+                                               std::to_string(baseline.afterCount) + " tirages après les " +
+                                               std::to_string(baseline.held) +
+                                               " qu'il annonce, que le chargement n'a pas lus. Il n'est pas modifié.");
+  }
   if (!baseline.known) {
     return errorStatus(ErrorKind::badData, "Sauvegarde refusée : le fichier " + name +
                                                " n'a pas pu être lu au chargement, il n'est pas remplacé.");
@@ -294,6 +333,9 @@ DrawFileRead readNumidorRecords(std::string bytes, DrawFileKind kind, DrawHistor
     end->lastNumberClosed = reader.lastNumberClosed();
     end->onlyBlankLinesAfter = reader.atEnd();
   }
+  if (read.status.ok()) {
+    read.beyond = recordsAfterCount(reader, kind, read.announced + (read.secondAfterCount ? 2 : 1));
+  }
   return read;
 }
 
@@ -318,6 +360,27 @@ Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& histor
   return std::move(read.status);
 }
 
+int drawsInFile(const DrawFileRead& read) {
+  return read.announced + (read.secondAfterCount ? 1 : 0) + read.beyond;
+}
+
+Status checkWholeDrawFile(std::string bytes, DrawFileKind kind, const std::string& fileName, DrawHistory& history,
+                          DrawFileRead& read, DrawFileEnd* end) {
+  DrawFileEnd ending;
+  read = readNumidorRecords(std::move(bytes), kind, history, 1, fileName, &ending);
+  if (end != nullptr) *end = ending;
+  if (!read.status.ok()) return read.status;
+  if (read.announced < 1) return errorStatus(ErrorKind::badData, "Le fichier " + fileName + " ne contient aucun tirage.");
+  // An error page glued to the last number still reads as that number.
+  const bool digitsOnly = std::all_of(ending.lastNumber.begin(), ending.lastNumber.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+  if (!ending.onlyBlankLinesAfter || !digitsOnly) {
+    return errorStatus(ErrorKind::badData, "Le fichier " + fileName + " contient autre chose après ses " +
+                                               std::to_string(read.announced) + " tirages.");
+  }
+  return okStatus();
+}
+
 namespace {
 
 // One file of a game into history from firstIndex; what it held goes to
@@ -328,11 +391,13 @@ DrawFileRead loadOne(const std::filesystem::path& folder, const char* name, Draw
   bool exists = false;
   DrawFileRead read;
   read.status = readDrawFileBytes(folder / name, name, bytes, &exists);
-  if (read.status.ok()) read = readDrawFile(std::move(bytes), kind, history, firstIndex, name);
+  if (read.status.ok()) read = readDrawFile(bytes, kind, history, firstIndex, name);
   if (baseline != nullptr) {
     baseline->held = read.announced;
+    baseline->afterCount = read.beyond;
     // A file that is there but gave no count may hold any number of draws.
     baseline->known = !exists || read.countRead;
+    baseline->content = ReadContent{exists, exists ? std::move(bytes) : std::string()};
   }
   return read;
 }
@@ -345,14 +410,17 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
   if (baseline != nullptr) *baseline = SaveBaseline{};
   int count = 0;
   DrawFileRead read;
+  const char* readName = euroFileName;  // the file `read` is about
   switch (game) {
     case Game::none:
       return okStatus();
     case Game::loto:
+      readName = lotoFileName;
       read = loadOne(folder, lotoFileName, DrawFileKind::loto, history, 1, baseline);
       count = read.held;
       break;
     case Game::superloto:
+      readName = superlotoFileName;
       read = loadOne(folder, superlotoFileName, DrawFileKind::superloto, history, 1, baseline);
       count = read.held;
       break;
@@ -361,11 +429,13 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
       count = read.held;
       break;
     case Game::euro2004: {
+      readName = euro2004FileName;
       read = loadOne(folder, euro2004FileName, DrawFileKind::euro, history, 1, nullptr);
       const int older = read.held;
       count = std::min(older, euroMergeOffset);
       if (read.status.ok() && older != euroMergeOffset) read.status = badEuro2004(older);
       if (read.status.ok()) {
+        readName = euroFileName;
         read = loadOne(folder, euroFileName, DrawFileKind::euro, history, euroMergeOffset + 1, baseline);
         count = euroMergeOffset + read.held;
       } else if (baseline != nullptr) {
@@ -381,6 +451,13 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
   const bool keepSecond = read.status.ok() && read.secondAfterCount;
   for (int i = count + (keepSecond ? 2 : 1); i <= drawCapacity; ++i) history.draw(i) = DrawRecord{};
   history.drawCount = count;
+  if (read.status.ok() && read.beyond > 0) {
+    const std::string announced = std::to_string(read.announced);
+    return errorStatus(ErrorKind::badData, "Le fichier " + std::string(readName) + " annonce " + announced +
+                                               " tirages mais en contient " + std::to_string(read.beyond) +
+                                               " de plus après eux : seuls les " + announced +
+                                               " annoncés sont chargés.");
+  }
   return std::move(read.status);
 }
 
@@ -460,7 +537,8 @@ Status checkReadsBack(const std::string& bytes, const DrawHistory& history, Draw
                                                "). L'ancien fichier est conservé.");
   };
   auto back = std::make_unique<DrawHistory>();
-  const DrawFileRead read = readDrawFile(bytes, kind, *back, first, fileName);
+  DrawFileRead read;
+  const Status whole = checkWholeDrawFile(bytes, kind, fileName, *back, read);
   const int count = last - first + 1;
   if (read.announced != count || read.held != count) {
     return refuse(read.status.ok() ? "il annonce " + std::to_string(read.announced) + " tirages au lieu de " +
@@ -473,11 +551,12 @@ Status checkReadsBack(const std::string& bytes, const DrawHistory& history, Draw
     return refuse("le " + drawLabel(history, last) + " n'a pas de second tirage lisible après lui : " +
                   read.status.message);
   }
+  if (!whole.ok()) return refuse(whole.message);
   const int numbers = numbersPerRecord(kind);
   const int end = last + (read.secondAfterCount ? 1 : 0);
   for (int i = first; i <= end; ++i) {
     const DrawRecord& want = history.draw(i);
-    const DrawRecord& got = back->draw(i);
+    const DrawRecord& got = back->draw(i - first + 1);
     bool same = want.day == got.day && want.date == got.date;
     for (int j = 1; j <= numbers; ++j) same = same && want.balls[static_cast<std::size_t>(j)] == got.balls[static_cast<std::size_t>(j)];
     if (!same) {
@@ -552,8 +631,18 @@ Status saveGameDraws(const std::filesystem::path& folder, const GameParams& para
                          std::string("Écriture impossible de ") + name + " : le fichier écrit ne se relit pas.");
     }
     return checkReadsBack(*back, history, kind, first, last, name);
-  });
-  if (written.ok() && baseline != nullptr) *baseline = SaveBaseline{count, true, false, 0};
+  }, baseline != nullptr ? &baseline->content : nullptr);
+  const std::string kept = " Il n'est pas modifié ; les tirages restent en mémoire.";
+  if (written.kind == ErrorKind::changed) {
+    return errorStatus(ErrorKind::changed, std::string("Sauvegarde refusée : le fichier ") + name +
+                                               " a changé depuis son chargement (un autre programme ou une autre "
+                                               "fenêtre de Numidor l'a remplacé)." + kept);
+  }
+  if (written.kind == ErrorKind::readOnly) {
+    return errorStatus(ErrorKind::readOnly,
+                       std::string("Sauvegarde refusée : le fichier ") + name + " est en lecture seule." + kept);
+  }
+  if (written.ok() && baseline != nullptr) *baseline = SaveBaseline{count, true, false, 0, 0, ReadContent{true, bytes}};
   return written;
 }
 

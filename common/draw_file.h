@@ -21,9 +21,11 @@
 // Every reader refuses, from the record on, what the writer could not give
 // back (a number outside the game's ranges, a weekday or date holding a quote
 // or a comma). Every load keeps the draws actually read and reports the first
-// problem as a Status; every save is atomic, never writes fewer draws than
-// its file held at the load (less those deleted by hand), and reads the
-// written file back before it takes the old one's place.
+// problem as a Status (also well-formed records left after the count); every
+// save is atomic, never writes fewer draws than its file held at the load
+// (less those deleted by hand), never replaces a file changed on disk since
+// the load, and reads the written file back before it takes the old one's
+// place.
 #pragma once
 
 #include <array>
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/game.h"
 #include "common/status.h"
 
@@ -105,7 +108,15 @@ struct DrawFileRead {
   // The last counted record called for its second draw, which was read after
   // the count (into the index after the last counted one).
   bool secondAfterCount = false;
+  // numidor's reader, once the counted records read whole: the well-formed
+  // records that follow them anyway (a count lowered by hand), not stored.
+  int beyond = 0;
 };
+
+// The draws a file holds as far as its reading tells: those it announces, or
+// more when its records go on past its count (the second draw kept after the
+// count included).
+int drawsInFile(const DrawFileRead& read);
 
 // Reads the bytes of one draw file with numidor's item policy into draws
 // firstIndex, firstIndex + 1, ... of history (second draws by the rule above
@@ -130,6 +141,15 @@ struct DrawFileEnd {
 Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
                        int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end);
 
+// The shape every draw file numidor's save writes and drawfetch takes has, so
+// that what one writes the other accepts: a count of at least one record, the
+// counted records read whole by numidor's reader (with the second draw the
+// last one may call for), and after them nothing but blanks and line ends,
+// the last number holding only its digits. The draws go to history from
+// index 1; `read`, and `end` when given, say what was read.
+Status checkWholeDrawFile(std::string bytes, DrawFileKind kind, const std::string& fileName, DrawHistory& history,
+                          DrawFileRead& read, DrawFileEnd* end = nullptr);
+
 // What a save must keep of the file it writes: what that file held on disk
 // when the game was loaded, less the draws deleted by hand since.
 struct SaveBaseline {
@@ -137,6 +157,12 @@ struct SaveBaseline {
   bool known = true;          // false: it exists but no count could be read from it
   bool mergeRefused = false;  // euro2004: "tirageseuro.csv" was not merged, nor read
   int deleted = 0;            // draws deleted by hand since the load
+  // Well-formed records the load left after the count: no save may replace
+  // the file, whatever it would write in their place.
+  int afterCount = 0;
+  // What was on disk then: a save replaces the file only while it still
+  // holds this, so a draw saved meanwhile by another program is never lost.
+  ReadContent content;
 };
 
 // Loads the files of a game from folder into history (drawCount set to the
@@ -182,8 +208,11 @@ Status checkSecondDrawRule(const DrawHistory& history);
 // (0,0,0,1) "tirageslotosuperloto2.csv". Any other set writes nothing
 // (noGame). Nothing is written (badData) for a count below 1, for fewer
 // draws than the baseline keeps or a baseline that keeps the file, or when
-// the written file, read back from disk before it replaces the old one, does
-// not give the same draws. After a save the baseline holds what was written.
+// the written file, read back from disk before it replaces the old one, is
+// not whole (checkWholeDrawFile) or does not give the same draws; nor
+// (changed) when the file on disk no longer holds what the baseline read,
+// nor (readOnly) when its owner made it read-only. A link is saved through
+// to its target. After a save the baseline holds what was written.
 Status saveGameDraws(const std::filesystem::path& folder, const GameParams& params,
                      const DrawHistory& history, SaveBaseline* baseline = nullptr);
 

@@ -250,7 +250,10 @@ TEST(DrawFileReader, OtherLayoutsReadBackToTheWriterBytes) {
             "2\nLUNDI,06/10/2008,19,33\n41\n24\n27\n9\n"
             "MERCREDI  \n08/10/2008\n 24 48 32 41 22 1\r\nSAMEDI\n11/10/2008\n1 2 3 4 5 6\n");
   DrawHistory h;
-  ASSERT_TRUE(loadGameDraws(dir.path, Game::loto, h).ok());
+  // The record after the count is told, not read.
+  const Status loaded = loadGameDraws(dir.path, Game::loto, h);
+  EXPECT_EQ(loaded.message, "Le fichier tiragesloto.csv annonce 2 tirages mais en contient 1 de plus après eux : "
+                            "seuls les 2 annoncés sont chargés.");
   ASSERT_EQ(h.drawCount, 2);
   EXPECT_EQ(h.draw(2).day, "MERCREDI");
   EXPECT_EQ(h.draw(3), DrawRecord{});
@@ -331,7 +334,10 @@ TEST(DrawFileReader, RefusesWhatTheWriterCouldNotGiveBackNamingTheDraw) {
       {"main number 0", Game::loto, "SAMEDI\r\n11/10/2008\r\n 0  2  3  4  5  6 ", "1 à 49"},
       {"main number 50 in Loto", Game::superloto, "SAMEDI\r\n11/10/2008\r\n 50 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n",
        "1 à 49"},
-      {"a number that is not whole", Game::loto, "SAMEDI\r\n11/10/2008\r\n 2.5  2  3  4  5  6 ", "2.5"},
+      {"a number that is not whole", Game::loto, "SAMEDI\r\n11/10/2008\r\n 2.5  2  3  4  5  6 ",
+       "le numéro 2.5 n'est pas un nombre entier."},
+      {"a star that is not whole", Game::euro, "VENDREDI\r\n13/05/11\r\n 1  2  3  4  5  6  7.5 ",
+       "l'étoile 7.5 n'est pas un nombre entier."},
       {"chance number 11", Game::loto, "SAMEDI\r\n11/10/2008\r\n 1  2  3  4  5  11 ", "chance"},
       {"chance number 0 outside the Loto+Superloto file", Game::loto, "SAMEDI\r\n11/10/2008\r\n 1  2  3  4  5  0 ",
        "chance 0 "},
@@ -440,6 +446,64 @@ TEST(DrawFileSave, NeverWritesFewerDrawsThanTheFileHeldExceptThoseDeleted) {
   EXPECT_EQ(baseline.held, 0);
   ASSERT_TRUE(appendDraw(h, full.draw(1)).ok());
   EXPECT_TRUE(saveGameDraws(dir.path, gameParams(Game::loto), h, &baseline).ok());
+}
+
+TEST(DrawFileReader, RecordsLeftAfterTheCountAreToldAndNoSaveDropsThem) {
+  struct Case {
+    const char* name;
+    Game game;
+    DrawFileKind kind;
+    int draws;  // in the file
+    int count;  // on its count line; 0: the first draw from 1766 on that has a second draw
+  };
+  const Case cases[] = {
+      {"Loto, count lowered by hand", Game::loto, DrawFileKind::loto, 40, 4},
+      {"Euromillion, a draw appended without the count", Game::euro, DrawFileKind::euro, 41, 40},
+      // Its second draw follows the count, then the records left.
+      {"Loto+Superloto, past a second draw", Game::superloto, DrawFileKind::superloto, 1800, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir("beyond");
+    const DrawHistory full = syntheticHistory(c.kind, c.draws, 8);
+    int count = c.count;
+    if (count == 0) {
+      count = secondDrawStart;
+      while (!secondDrawFollows(full, count)) ++count;
+    }
+    const int after = full.drawCount - count - (c.count == 0 ? 1 : 0);
+    std::string bytes = formatDrawFile(full, c.kind, 1, full.drawCount);
+    bytes.replace(0, bytes.find('\r'), numField(static_cast<float>(count)));
+    const char* name = c.game == Game::loto ? lotoFileName : c.game == Game::euro ? euroFileName : superlotoFileName;
+    writeText(dir.path / name, bytes);
+
+    DrawHistory h;
+    SaveBaseline baseline;
+    const Status s = loadGameDraws(dir.path, c.game, h, &baseline);
+    EXPECT_EQ(s.message, "Le fichier " + std::string(name) + " annonce " + std::to_string(count) +
+                             " tirages mais en contient " + std::to_string(after) + " de plus après eux : seuls les " +
+                             std::to_string(count) + " annoncés sont chargés.");
+    EXPECT_EQ(h.drawCount, count);
+    EXPECT_EQ(baseline.afterCount, after);
+    DrawHistory again;
+    EXPECT_EQ(drawsInFile(readDrawFile(bytes, c.kind, again, 1, name)), full.drawCount);
+
+    // A draw entered by hand takes no unread draw's place.
+    ASSERT_TRUE(appendDraw(h, full.draw(full.drawCount)).ok());
+    const Status saved = saveGameDraws(dir.path, gameParams(c.game), h, &baseline);
+    EXPECT_EQ(saved.message, "Sauvegarde refusée : le fichier " + std::string(name) + " contient " +
+                                 std::to_string(after) + " tirages après les " + std::to_string(count) +
+                                 " qu'il annonce, que le chargement n'a pas lus. Il n'est pas modifié.");
+    EXPECT_EQ(fileText(dir.path / name), bytes);
+  }
+  // What follows the count without making a record is not counted.
+  TestFolder dir("beyond_garbage");
+  const DrawHistory five = syntheticHistory(DrawFileKind::loto, 5, 8);
+  writeText(dir.path / lotoFileName, formatDrawFile(five, DrawFileKind::loto, 1, 5) + "\r\nLUNDI\r\n01/01/2024\r\n 1 2 x");
+  DrawHistory h;
+  SaveBaseline baseline;
+  EXPECT_TRUE(loadGameDraws(dir.path, Game::loto, h, &baseline).ok());
+  EXPECT_EQ(baseline.afterCount, 0);
 }
 
 TEST(DrawFileSave, WhatWouldNotReadBackLeavesTheOldFile) {

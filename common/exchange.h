@@ -29,6 +29,11 @@ inline constexpr const char* listepassName = "listepass";
 inline constexpr const char* intervalleName = "intervalle";
 inline constexpr const char* presenceFileName = "cb_pre";
 inline constexpr const char* listFolderName = "Listes";
+// How the names of the lists our calculators write under "Listes" begin:
+// bestcombo's, latecombo's, pairgap's.
+inline constexpr const char* bestListPrefix = "Me_cb";
+inline constexpr const char* lateListPrefix = "Ma_cb";
+inline constexpr const char* gapListPrefix = "Ecart_gain_";
 
 // Capacity of a list as resultview holds it.
 inline constexpr int listEntryCapacity = 32000;

@@ -62,4 +62,8 @@ inline constexpr const char* superlotoFileName = "tirageslotosuperloto2.csv";
 inline constexpr const char* euroFileName = "tirageseuro.csv";
 inline constexpr const char* euro2004FileName = "tirageseuro2004.csv";
 
+// numidor's settings files: the chosen game, and the forecast settings.
+inline constexpr const char* baseFileName = "base.ini";
+inline constexpr const char* forecastSettingsFileName = "RegProno.txt";
+
 }  // namespace numidor

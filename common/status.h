@@ -16,6 +16,8 @@ enum class ErrorKind {
   capacity,       // a checked table limit was reached
   badData,        // the content breaks a rule of its format
   writeFailed,    // a file could not be written (nothing was replaced)
+  readOnly,       // the file to replace was made read-only by its owner (kept)
+  changed,        // the file to replace changed since it was read (kept)
   noGame,         // no game is loaded, so there is nothing to act on
 };
 

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "common/atomic_file.h"
-#include "common/calendar.h"
 #include "common/draw_file.h"
 #include "common/names.h"
 
@@ -66,7 +66,7 @@ struct Transfer {
     }
     if (length > 0) showFrame(*console, *url, localPath->string());
     // On a failure the body is still read to its end, as the display expects.
-    writeFailed = !numidor::createTempFile(*localPath, downloadTempSeparator, temp);
+    writeFailed = !numidor::createTempFile(*localPath, temp);
   }
 
   // Only a Content-Length or chunks tell where the body ends; without them
@@ -129,35 +129,6 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
   return transfer.received - arrivals.front().second < minBytesPerWindow ? 1 : 0;
 }
 
-// Moves the finished temporary file over the local file when it holds a
-// complete draw file; removes it otherwise.
-bool replaceLocalFile(Transfer& transfer) {
-  const std::filesystem::path& localPath = *transfer.localPath;
-  if (!numidor::syncTempFile(transfer.temp) ||
-      !isCompleteDrawFile(transfer.temp.path, localPath.filename().string(), transfer.endOnlyAtClose())) {
-    numidor::discardTempFile(transfer.temp);
-    return false;
-  }
-  return numidor::commitTempFile(transfer.temp).ok();
-}
-
-// "dd/mm/yyyy" in the Loto files, "dd/mm/yy" in the Euromillion file.
-bool isDate(const std::string& date, std::size_t yearDigits) {
-  if (date.size() != 6 + yearDigits || date[2] != '/' || date[5] != '/') return false;
-  for (std::size_t i = 0; i < date.size(); ++i) {
-    if (i != 2 && i != 5 && std::isdigit(static_cast<unsigned char>(date[i])) == 0) return false;
-  }
-  return true;
-}
-
-// What a lenient reader would take from any text (an error page read as
-// items gives zeros and odd words) is told apart from a draw file here; the
-// reader itself refuses numbers outside the game's ranges.
-bool isPlausibleDraw(const numidor::DrawRecord& draw, numidor::DrawFileKind kind) {
-  const bool euro = kind == numidor::DrawFileKind::euro;
-  return numidor::isFrenchWeekday(draw.day) && isDate(draw.date, euro ? 2 : 4);
-}
-
 std::optional<numidor::DrawFileKind> kindOfFile(std::string_view fileName) {
   if (fileName == numidor::lotoFileName) return numidor::DrawFileKind::loto;
   if (fileName == numidor::superlotoFileName) return numidor::DrawFileKind::superloto;
@@ -165,32 +136,60 @@ std::optional<numidor::DrawFileKind> kindOfFile(std::string_view fileName) {
   return std::nullopt;
 }
 
+// The draws of the local file, read as numidor reads it (0 when it is not there
+// or not a draw file).
+int localDraws(const numidor::ReadContent& local, std::string_view fileName) {
+  const std::optional<numidor::DrawFileKind> kind = kindOfFile(fileName);
+  if (!local.exists || !kind) return 0;
+  auto history = std::make_unique<numidor::DrawHistory>();
+  return numidor::drawsInFile(numidor::readDrawFile(local.bytes, *kind, *history, 1, std::string(fileName)));
+}
+
+// Moves the finished temporary file over the local file when it holds a
+// complete draw file with no fewer draws than the local file, and the local
+// file did not change meanwhile; removes it otherwise.
+bool replaceLocalFile(Transfer& transfer, std::string& note) {
+  const std::filesystem::path& localPath = *transfer.localPath;
+  const std::string name = localPath.filename().string();
+  const std::optional<numidor::ReadContent> local = numidor::readContent(localPath);
+  std::optional<int> draws;
+  if (numidor::syncTempFile(transfer.temp)) {
+    draws = completeDrawFileDraws(transfer.temp.path, name, transfer.endOnlyAtClose());
+  }
+  if (!draws) {
+    numidor::discardTempFile(transfer.temp);
+    return false;
+  }
+  const int kept = local ? localDraws(*local, name) : 0;
+  if (*draws < kept) {
+    numidor::discardTempFile(transfer.temp);
+    note = "Le fichier " + name + " téléchargé ne contient que " + std::to_string(*draws) +
+           " tirages ; l'ancien en contient " + std::to_string(kept) + " : il est conservé.";
+    return false;
+  }
+  const numidor::Status committed = numidor::commitTempFile(transfer.temp, local ? &*local : nullptr);
+  if (committed.kind == numidor::ErrorKind::readOnly || committed.kind == numidor::ErrorKind::changed) {
+    note = committed.message;
+  }
+  return committed.ok();
+}
+
 }  // namespace
 
-bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName, bool endOnlyAtClose) {
+std::optional<int> completeDrawFileDraws(const std::filesystem::path& file, std::string_view fileName,
+                                         bool endOnlyAtClose) {
   const std::optional<numidor::DrawFileKind> kind = kindOfFile(fileName);
-  if (!kind) return false;
+  if (!kind) return std::nullopt;
   std::optional<std::string> bytes = numidor::readWholeFile(file);
-  if (!bytes) return false;
-  numidor::DrawHistory history;
-  int count = 0;
+  if (!bytes) return std::nullopt;
+  auto history = std::make_unique<numidor::DrawHistory>();
+  numidor::DrawFileRead read;
   numidor::DrawFileEnd end;
-  const numidor::Status status =
-      numidor::readDrawRecords(std::move(*bytes), *kind, history, 1, count, std::string(fileName), end);
-  if (!status.ok() || count < 1) return false;
-  // Nothing after the records but blank lines, and the last number whole:
-  // digits alone (an error page glued to it still reads as that number) and,
-  // when only the closed connection ended the body, closed by its separator
-  // (a body cut inside it reads as a smaller number).
-  const bool digitsOnly = std::all_of(end.lastNumber.begin(), end.lastNumber.end(),
-                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-  if (!end.onlyBlankLinesAfter || !digitsOnly || (endOnlyAtClose && !end.lastNumberClosed)) return false;
-  history.drawCount = count;
-  if (*kind == numidor::DrawFileKind::superloto && !numidor::checkSecondDrawRule(history).ok()) return false;
-  for (int i = 1; i <= count; ++i) {
-    if (!isPlausibleDraw(history.draw(i), *kind)) return false;
+  if (!numidor::checkWholeDrawFile(std::move(*bytes), *kind, std::string(fileName), *history, read, &end)) {
+    return std::nullopt;
   }
-  return true;
+  if (endOnlyAtClose && !end.lastNumberClosed) return std::nullopt;
+  return numidor::drawsInFile(read);
 }
 
 std::int32_t parseAnnouncedLength(std::string_view headerValue) {
@@ -213,7 +212,7 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
   showConnecting(console);
   Transfer transfer;
   transfer.curl = curl_easy_init();
-  if (transfer.curl == nullptr) return {noHttpHandle, false};
+  if (transfer.curl == nullptr) return {noHttpHandle, false, {}};
   showConnected(console);
   transfer.url = &url;
   transfer.localPath = &localPath;
@@ -249,7 +248,7 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status == 0) {  // no answer at all
       curl_easy_cleanup(curl);
-      return {urlNotOpened, false};
+      return {urlNotOpened, false, {}};
     }
     transfer.open();  // an answer with an empty body, or cut before its body
   }
@@ -257,13 +256,14 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
   const bool complete = code == CURLE_OK && !transfer.rejected && !transfer.tooLarge && !transfer.writeFailed &&
                         transfer.temp.fd >= 0 && (transfer.length <= 0 || transfer.total == transfer.length);
   bool replaced = false;
+  std::string note;
   if (complete) {
-    replaced = replaceLocalFile(transfer);
+    replaced = replaceLocalFile(transfer, note);
   } else {
     numidor::discardTempFile(transfer.temp);
   }
   curl_easy_cleanup(curl);
-  return {transfer.length, replaced};
+  return {transfer.length, replaced, std::move(note)};
 }
 
 }  // namespace drawfetch

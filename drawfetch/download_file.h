@@ -1,12 +1,14 @@
 // One download of drawfetch: the body of an HTTP answer is streamed into a
 // temporary file beside the local file and renamed over it only when the
-// answer was a clean 200 of the announced length and the body reads as a
-// complete draw file of its game. Anything else leaves the old file as it was
-// and no temporary file behind.
+// answer was a clean 200 of the announced length, the body reads as a
+// complete draw file of its game holding no fewer draws than the local file,
+// and the local file is still what it was when they were compared. Anything
+// else leaves the old file as it was and no temporary file behind.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +27,10 @@ struct DownloadOutcome {
   std::int32_t result = 0;
   // The local file now holds the downloaded body.
   bool replaced = false;
+  // Why a complete body did not replace the local file, for a line of its
+  // own (empty otherwise).
+  std::string note;
 };
-
-// drawfetch's temporary files: ".tiragesloto.csv-x1Y2z3".
-inline constexpr char downloadTempSeparator = '-';
 
 // Downloads url into localPath, whose file name tells the game the body
 // must be a draw file of.
@@ -40,11 +42,13 @@ DownloadOutcome DownloadFile(const std::string& url, const std::filesystem::path
 // (halves to even); 0 when it does not start with a number or does not fit.
 std::int32_t parseAnnouncedLength(std::string_view headerValue);
 
-// The file reads as a complete draw file of the game its name belongs to
-// (one of drawFileNames), with nothing but blank lines after its records;
-// false for any other name. endOnlyAtClose: nothing but the closed connection
-// told where the body ended, so its last number must be closed by a blank, a
-// comma or a line end (a cut inside it would read as a smaller number).
-bool isCompleteDrawFile(const std::filesystem::path& file, std::string_view fileName, bool endOnlyAtClose = false);
+// The draws of the file (numidor::drawsInFile) when it is a whole draw file
+// (numidor::checkWholeDrawFile) of the game its name belongs to (one of
+// drawFileNames); nothing otherwise, and for any other name.
+// endOnlyAtClose: nothing but the closed connection told where the body
+// ended, so its last number must be closed by a blank, a comma or a line end
+// (a cut inside it would read as a smaller number).
+std::optional<int> completeDrawFileDraws(const std::filesystem::path& file, std::string_view fileName,
+                                         bool endOnlyAtClose = false);
 
 }  // namespace drawfetch

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -375,7 +376,7 @@ TEST(DrawfetchFileCheck, AcceptsOnlyCompleteDrawFilesOfTheNamedGame) {
   std::filesystem::create_directories(folder);
   const auto check = [&](const std::string& bytes, std::string_view name) {
     EXPECT_TRUE(numidor::writeFileAtomic(folder / "candidate", bytes).ok());
-    return isCompleteDrawFile(folder / "candidate", name);
+    return completeDrawFileDraws(folder / "candidate", name).has_value();
   };
   const std::string loto = drawFileBytes(numidor::lotoFileName, 8);
   const std::string superloto = drawFileBytes(numidor::superlotoFileName, 8);
@@ -395,9 +396,10 @@ TEST(DrawfetchFileCheck, AcceptsOnlyCompleteDrawFilesOfTheNamedGame) {
   EXPECT_FALSE(check("2\r\nLUNDI,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
   EXPECT_FALSE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,50,6\r\n", numidor::lotoFileName));
   EXPECT_FALSE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,5,11\r\n", numidor::lotoFileName));
-  EXPECT_FALSE(check("1\r\nLUNDI,05/01/26,1,2,3,4,5,6\r\n", numidor::lotoFileName));
-  EXPECT_FALSE(check("1\r\nMONDAY,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
   EXPECT_TRUE(check("1\r\nLUNDI,05/01/2026,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  // The weekday and the date are texts numidor reads and saves as they are.
+  EXPECT_TRUE(check("1\r\nlundi,05/01/26,1,2,3,4,5,6\r\n", numidor::lotoFileName));
+  EXPECT_TRUE(check("1\r\nVENDREDI 13,13/06/2025,1,2,3,4,5,6\r\n", numidor::lotoFileName));
   // Loto draws without their second draws served as the Loto+Superloto file.
   const numidor::DrawHistory noSeconds = numidor::syntheticHistory(numidor::DrawFileKind::loto, 1800, 9);
   EXPECT_FALSE(check(numidor::formatDrawFile(noSeconds, numidor::DrawFileKind::loto, 1, noSeconds.drawCount),
@@ -525,9 +527,8 @@ TEST_F(DrawfetchProgramTest, AHostileAnswerFailsItsFileOnlyAndTheExitCodeSaysSo)
 // The name of drawfetch's temporary file for the Loto file, or "" when
 // there is none.
 std::string lotoTempName(const std::set<std::string>& names) {
-  const std::string prefix = "." + std::string(numidor::lotoFileName) + "-";
   for (const std::string& name : names) {
-    if (name.rfind(prefix, 0) == 0) return name;
+    if (numidor::tempFileTarget(name) == numidor::lotoFileName) return name;
   }
   return {};
 }
@@ -571,6 +572,134 @@ TEST_F(DrawfetchProgramTest, KilledInItsWriteItLeavesNoTemporaryFileOnceStartedA
     }
     EXPECT_EQ(folderNames(), programNames());
   }
+}
+
+// Runs drawfetch with its standard error kept; its exit code.
+int runKeepingErrors(const std::filesystem::path& folder, std::string& errors) {
+  const std::filesystem::path kept = folder.string() + ".stderr";
+  const std::string command = "cd '" + folder.string() + "' && ./drawfetch >/dev/null 2>'" + kept.string() + "'";
+  const int status = std::system(command.c_str());
+  errors = numidor::readWholeFile(kept).value_or("");
+  std::filesystem::remove(kept);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DrawfetchProgramTest, AShorterHistoryNeverReplacesTheFileAndItsLineSaysSo) {
+  // The old files hold 150 draws (Loto, Euromillion) and 1800 (Loto+Superloto).
+  const numidor::DrawHistory ten = numidor::syntheticHistory(numidor::DrawFileKind::loto, 10, 50);
+  const std::string tenDraws = numidor::formatDrawFile(ten, numidor::DrawFileKind::loto, 1, 10);
+  const numidor::DrawHistory longer = numidor::syntheticHistory(numidor::DrawFileKind::euro, 151, 50);
+  const std::string moreDraws = numidor::formatDrawFile(longer, numidor::DrawFileKind::euro, 1, 151);
+  const std::string sameCount = drawFileBytes(numidor::superlotoFileName, 51);
+  LoopbackServer server;
+  server.setAnswer(remotePath(numidor::lotoFileName), okAnswer(tenDraws, true));
+  server.setAnswer(remotePath(numidor::superlotoFileName), okAnswer(sameCount, true));
+  server.setAnswer(remotePath(numidor::euroFileName), okAnswer(moreDraws, false));
+  const std::string oldLoto = read(numidor::lotoFileName);
+  setServer(server.baseAddress());
+  std::string errors;
+  EXPECT_EQ(runKeepingErrors(folder_, errors), 1);
+  EXPECT_TRUE(read(numidor::lotoFileName) == oldLoto);
+  EXPECT_TRUE(read(numidor::superlotoFileName) == sameCount);
+  EXPECT_TRUE(read(numidor::euroFileName) == moreDraws);
+  EXPECT_EQ(errors,
+            "drawfetch : Le fichier tiragesloto.csv téléchargé ne contient que 10 tirages ; l'ancien en contient 150 : "
+            "il est conservé.\n");
+  EXPECT_EQ(folderNames(), programNames());
+}
+
+TEST_F(DrawfetchProgramTest, TakesTheFilesNumidorSaves) {
+  using numidor::DrawFileKind;
+  using numidor::DrawHistory;
+  // Draw files numidor reads and saves: second draws kept as plain records
+  // (chance number 0) below 1766 and after a Friday from 1766 on, weekdays in
+  // small letters or with a word after them.
+  DrawHistory superloto = historyOf(numidor::superlotoFileName, 60);
+  superloto.draw(100).balls[6] = 0;
+  numidor::DrawRecord friday = superloto.draw(superloto.drawCount);
+  friday.day = "VENDREDI 13";
+  friday.balls[6] = 5;
+  numidor::DrawRecord second = friday;
+  second.balls[6] = 0;
+  ASSERT_TRUE(numidor::appendDraw(superloto, friday).ok());
+  ASSERT_TRUE(numidor::appendDraw(superloto, second).ok());
+  second.day = "VENDREDI";
+  friday.day = "VENDREDI";
+  ASSERT_TRUE(numidor::appendDraw(superloto, friday).ok());
+  ASSERT_TRUE(numidor::appendDraw(superloto, second).ok());
+  DrawHistory loto = historyOf(numidor::lotoFileName, 60);
+  loto.draw(3).day = "samedi";
+  loto.draw(4).day = "VENDREDI 13";
+  DrawHistory euro = historyOf(numidor::euroFileName, 60);
+  euro.draw(7).day = "vendredi";
+  const struct {
+    std::string_view name;
+    numidor::Game game;
+    const DrawHistory& history;
+  } files[] = {{numidor::lotoFileName, numidor::Game::loto, loto},
+               {numidor::superlotoFileName, numidor::Game::superloto, superloto},
+               {numidor::euroFileName, numidor::Game::euro, euro}};
+
+  // What numidor's save writes of them is what the server sends.
+  const std::filesystem::path saved = folder_.string() + ".saved";
+  std::filesystem::create_directories(saved);
+  LoopbackServer server;
+  std::map<std::string_view, std::string> bodies;
+  for (const auto& f : files) {
+    const numidor::Status s = numidor::saveGameDraws(saved, numidor::gameParams(f.game), f.history);
+    ASSERT_TRUE(s.ok()) << f.name << ": " << s.message;
+    bodies[f.name] = numidor::readWholeFile(saved / f.name).value_or("");
+    server.setAnswer(remotePath(f.name), okAnswer(bodies[f.name], true));
+  }
+  std::filesystem::remove_all(saved);
+  setServer(server.baseAddress());
+  EXPECT_EQ(run(), 0);
+  for (const auto& f : files) EXPECT_TRUE(read(f.name) == bodies[f.name]) << f.name;
+  EXPECT_EQ(folderNames(), programNames());
+}
+
+TEST_F(DrawfetchProgramTest, AFileNotWholeWithinItsTimeIsAbandoned) {
+  // Stall window 2 s, whole file 4 s. The Loto file comes at 2.5 KB a
+  // second, never stalled, in some 14 s.
+  ::setenv(timeLimitVariable, "2", 1);
+  const numidor::DrawHistory big = numidor::syntheticHistory(numidor::DrawFileKind::loto, 1000, 70);
+  const std::string slow = numidor::formatDrawFile(big, numidor::DrawFileKind::loto, 1, big.drawCount);
+  ASSERT_GT(slow.size(), 30000u);
+  LoopbackServer server;
+  server.setAnswer(remotePath(numidor::lotoFileName), pacedAnswer(slow, 1024, 400));
+  for (const std::string_view name : {numidor::superlotoFileName, numidor::euroFileName}) {
+    server.setAnswer(remotePath(name), okAnswer(drawFileBytes(name, 70), true));
+  }
+  const std::string old = read(numidor::lotoFileName);
+  setServer(server.baseAddress());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run(), 1);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 3.5);
+  EXPECT_LT(seconds, 8.0);
+  EXPECT_TRUE(read(numidor::lotoFileName) == old);
+  for (const std::string_view name : {numidor::superlotoFileName, numidor::euroFileName}) {
+    EXPECT_TRUE(read(name) == drawFileBytes(name, 70)) << name;
+  }
+  EXPECT_EQ(folderNames(), programNames());
+}
+
+TEST_F(DrawfetchProgramTest, ItsStartRemovesOurLeftoversOnlyNeverAPlayersHiddenFiles) {
+  const std::string players[] = {".tiragesloto.csv.backup", ".tiragesloto.csv-backup", ".notes-2024ab",
+                                 ".notes.txt.2024ab", ".base.ini.sauve1"};
+  for (const std::string& name : players) ASSERT_TRUE(numidor::writeFileAtomic(folder_ / name, name).ok());
+  const std::string ours = numidor::tempFileName(numidor::euroFileName, "k1LL3d");
+  ASSERT_TRUE(numidor::writeFileAtomic(folder_ / ours, "left by a kill").ok());
+  LoopbackServer server;
+  for (const std::string_view name : drawFileNames) {
+    server.setAnswer(remotePath(name), okAnswer(drawFileBytes(name, 80), true));
+  }
+  setServer(server.baseAddress());
+  EXPECT_EQ(run(), 0);
+  for (const std::string& name : players) EXPECT_EQ(read(name), name);
+  std::set<std::string> expected = programNames();
+  expected.insert(std::begin(players), std::end(players));
+  EXPECT_EQ(folderNames(), expected);
 }
 
 TEST_F(DrawfetchProgramTest, MistypedServerSettingContactsNothing) {

@@ -68,6 +68,7 @@ FetchLimits limitsFromEnvironment() {
   if (*end != '\0' || seconds < 1 || seconds > 3600) return limits;
   limits.connectSeconds = seconds;
   limits.stallSeconds = seconds;
+  limits.totalSeconds = 2 * seconds;
   return limits;
 }
 

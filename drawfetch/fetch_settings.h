@@ -20,13 +20,16 @@ inline constexpr std::array<std::string_view, 3> drawFileNames = {
 
 inline constexpr std::string_view defaultServer = "http://www.numidor.fr";
 inline constexpr std::string_view serverSettingFile = "drawfetch.ini";
-// Seconds; sets the connection and stall limits (tests shorten them).
+// Seconds; sets the connection and stall limits, and twice that for a whole
+// file (tests shorten them).
 inline constexpr const char* timeLimitVariable = "NUMIDOR_FETCH_SECONDS";
 
 struct FetchLimits {
   long connectSeconds = 20;     // to reach the server
   long stallSeconds = 30;       // a window in which at least 1 KB must arrive
-  long totalSeconds = 600;      // for the whole of one file
+  // For the whole of one file: a server trickling just enough to pass the
+  // stall window must not hold numidor, which waits, for long.
+  long totalSeconds = 60;
   std::int64_t maxBytes = 16 * 1024 * 1024;  // a draw file is a few hundred kilobytes
 };
 
@@ -47,7 +50,8 @@ std::optional<std::string> readServerAddress(const std::filesystem::path& progra
 std::string drawFileUrl(std::string_view server, std::string_view fileName);
 
 // The default limits, with the connection and stall limits set to the value
-// of timeLimitVariable when it holds a whole number of seconds, 1 to 3600.
+// of timeLimitVariable when it holds a whole number of seconds, 1 to 3600,
+// and the limit for a whole file to twice that.
 FetchLimits limitsFromEnvironment();
 
 }  // namespace drawfetch

@@ -90,7 +90,7 @@ TEST(DrawfetchSettings, TimeLimitsFromTheEnvironment) {
     } else {
       EXPECT_EQ(limits.connectSeconds, c.seconds) << label;
       EXPECT_EQ(limits.stallSeconds, c.seconds) << label;
-      EXPECT_EQ(limits.totalSeconds, defaults.totalSeconds) << label;
+      EXPECT_EQ(limits.totalSeconds, 2 * c.seconds) << label;
     }
   }
   ::unsetenv(timeLimitVariable);

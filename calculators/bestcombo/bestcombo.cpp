@@ -11,7 +11,7 @@
 namespace numidor::calc {
 
 namespace {
-constexpr const char* listPrefix = "Me_cb";
+constexpr const char* listPrefix = bestListPrefix;
 }
 
 std::string bestListName(const GameFlags& flags, int k, int presenceRank) {

@@ -9,6 +9,7 @@
 
 #include "calculators/common/extension.h"
 #include "calculators/common/progress_window.h"
+#include "common/atomic_file.h"
 #include "common/display_mode.h"
 #include "common/names.h"
 #include "common/program_dir.h"
@@ -170,6 +171,9 @@ int calculatorMain(const char* program, int (*run)(const std::filesystem::path& 
     std::fprintf(stderr, "%s: cannot find the program folder\n", program);
     return 1;
   }
+  // A run stopped by SIGTERM or SIGINT in its write leaves no temporary file
+  // under "Listes"; numidor's next start removes what a SIGKILL leaves.
+  removeTempFileOnSignals();
   return run(folder);
 }
 

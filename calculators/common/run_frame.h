@@ -111,7 +111,8 @@ std::string sortiesTitle(int k);
 double clockSeconds();
 
 // A calculator's main: the program folder found, a display or a headless run
-// asked for (otherwise one line on standard error and exit 1), then `run`.
+// asked for (otherwise one line on standard error and exit 1), then `run`,
+// with SIGTERM and SIGINT removing the temporary file of a write under way.
 int calculatorMain(const char* program, int (*run)(const std::filesystem::path& folder));
 
 // The files of a run that made a list, in this order: the list (the "Listes"

@@ -13,7 +13,7 @@ namespace numidor::calc {
 
 namespace {
 
-constexpr const char* listPrefix = "Ma_cb";
+constexpr const char* listPrefix = lateListPrefix;
 
 int refuse(const std::string& why) {
   std::fprintf(stderr, "latecombo: Varpass refused: %s\n", why.c_str());

@@ -2,29 +2,31 @@
 
 #include <algorithm>
 
+#include "common/exchange.h"
+
 namespace numidor::calc {
 
 std::optional<PairgapChoice> pairgapChoice(int choice) {
   switch (choice) {
     case 1:
-      return PairgapChoice{2, 2, true, "Ecart_gain_Duos"};
+      return PairgapChoice{2, 2, true, "Duos"};
     case 2:
-      return PairgapChoice{2, 2, false, "Ecart_gain_Duos"};
+      return PairgapChoice{2, 2, false, "Duos"};
     case 3:
-      return PairgapChoice{3, 2, true, "Ecart_gain_triplets"};
+      return PairgapChoice{3, 2, true, "triplets"};
     case 4:
-      return PairgapChoice{3, 2, false, "Ecart_gain_triplets"};
+      return PairgapChoice{3, 2, false, "triplets"};
     case 5:
-      return PairgapChoice{3, 3, true, "Ecart_gain_triplets"};
+      return PairgapChoice{3, 3, true, "triplets"};
     case 6:
-      return PairgapChoice{3, 3, false, "Ecart_gain_triplets"};
+      return PairgapChoice{3, 3, false, "triplets"};
     default:
       return std::nullopt;
   }
 }
 
 std::string pairgapListName(const PairgapChoice& choice, std::string_view gameWord) {
-  return "Listes/" + std::string(choice.prefix) + std::string(gameWord) + "_" +
+  return std::string(listFolderName) + "/" + gapListPrefix + choice.kind + std::string(gameWord) + "_" +
          std::to_string(choice.gainLevel) + "_" + std::to_string(choice.tupleSize) + ".txt";
 }
 

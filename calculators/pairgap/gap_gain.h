@@ -33,13 +33,13 @@ struct PairgapChoice {
   int tupleSize = 2;
   int gainLevel = 2;
   bool noRepeat = false;
-  const char* prefix = "";  // the list name's start, "Ecart_gain_Duos" or "Ecart_gain_triplets"
+  const char* kind = "";  // in the list name: "Duos" or "triplets"
 };
 
 // The choice numbered 1..6; nothing for any other number.
 std::optional<PairgapChoice> pairgapChoice(int choice);
 
-// "Listes/" + prefix + gameWord + "_" + gainLevel + "_" + tupleSize + ".txt",
+// "Listes/Ecart_gain_" + kind + gameWord + "_" + gainLevel + "_" + tupleSize + ".txt",
 // e.g. "Listes/Ecart_gain_tripletsEuro_2_3.txt".
 std::string pairgapListName(const PairgapChoice& choice, std::string_view gameWord);
 

@@ -2,7 +2,8 @@
 // the calculators' loader (every game, pairgap's variant too). The first byte
 // picks the reader and the kind; the rest is the file (for the merged
 // Euromillion history, the two files split at the first NUL byte). A file
-// numidor reads whole and may save must read back the same after a save.
+// numidor reads whole and may save must read back the same after a save, and
+// be a whole draw file as drawfetch takes it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +61,10 @@ void numidorRoundTrip(const std::string& bytes, DrawFileKind kind, DrawHistory& 
   if (count < 1) return;
   if (kind == DrawFileKind::superloto && !checkSecondDrawRule(history)) return;
   const std::string saved = formatDrawFile(history, kind, 1, count);
+  // What numidor's save writes, drawfetch takes.
+  DrawFileRead whole;
+  check(checkWholeDrawFile(saved, kind, "fuzz.csv", again, whole).ok(), "a saved file is not a whole draw file");
+  clearHistory(again, saved.size());
   int countAgain = -1;
   const Status back = readDrawRecords(saved, kind, again, 1, countAgain, "fuzz.csv");
   check(back.ok(), "a saved file does not read");

@@ -59,7 +59,7 @@ std::string withoutLeadingBlank(std::string text) {
 ViewerParams gapList(const GameParams& game, const std::string& kind, int rank, int size) {
   const std::string rankText = numText(static_cast<float>(rank));
   ViewerParams v;
-  v.listName = std::string(listFolderName) + "/Ecart_gain_" + kind + gameFileTag(game) + "_" + rankText.back() +
+  v.listName = std::string(listFolderName) + "/" + gapListPrefix + kind + gameFileTag(game) + "_" + rankText.back() +
                "_" + withoutLeadingBlank(numText(static_cast<float>(size))) + ".txt";
   v.entrySize = size;
   v.flags = flagsOf(game);

@@ -108,8 +108,9 @@ void saveDraws(Numidor& n) {
     return;
   }
   if (!saved.ok()) {
-    // Fewer draws than the file holds, or a file that would not read back
-    // the same, is never written: the box says why.
+    // Fewer draws than the file holds, a file that would not read back the
+    // same, a file changed on disk since the load or made read-only is never
+    // written: the box says why, and the draws stay in memory.
     msgBox(n, "Sauvegarde non réalisée", saved.message, 16);
     return;
   }

@@ -14,7 +14,6 @@
 namespace numidor {
 
 inline constexpr const char* optimFileName = "regloptim.ini";
-inline constexpr const char* baseFileName = "base.ini";
 inline constexpr const char* drawfetchProgram = "drawfetch";
 
 // The 62 numbers of "regloptim.ini" as 31 (Euromillion, Loto) pairs, for

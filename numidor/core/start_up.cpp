@@ -46,9 +46,10 @@ int startAndRun(Numidor& n) {
   }
   n.folder = programDir();
   // A save killed in its write leaves its temporary file: SIGTERM and SIGINT
-  // remove it, and what a SIGKILL left goes now.
+  // remove it, and what a SIGKILL left (ours, or a calculator's under
+  // "Listes") goes now.
   removeTempFileOnSignals();
-  removeStaleTempFiles(n.folder, saveTempSeparator);
+  removeStaleTempFiles(n.folder);
   n.instantWaits = envIs("NUMIDOR_INSTANT_WAITS", "1");
 
   const PromptKitBinding binding = bindPromptKit(n.folder / promptKitFileName);

@@ -276,14 +276,11 @@ void runManualEntry(Numidor& n, const GridHooks& hooks) {
     h.drawCount = k;
     DrawRecord& entered = h.draw(k);
 
-    while (true) {
-      const int count = pickExtras(p, hooks, fam.extraCells, extraPrompt(variant));
-      if (count == fam.extrasWanted) {
-        setBalls(entered, 6, ticked(p.pickedExtras, fam.extraCells));
-        break;
-      }
-      if (count == 0 && variant == EntryVariant::euro) return;
+    // Asked until accepted, stars as the chance number: a draw counted
+    // without them could not be saved.
+    while (pickExtras(p, hooks, fam.extraCells, extraPrompt(variant)) != fam.extrasWanted) {
     }
+    setBalls(entered, 6, ticked(p.pickedExtras, fam.extraCells));
 
     const SecondDrawGrid grid =
         variant == EntryVariant::superloto ? secondDrawGrid(k, entered.day) : SecondDrawGrid::none;

@@ -171,15 +171,19 @@ TEST_F(Entry, NothingTickedLeavesOrKeepsTheNumbersAsEachGridSays) {
   EXPECT_EQ(n.history.drawCount, 10);
   EXPECT_EQ(n.history.draw(10), before.draw(10));
 
-  // Euromillion: five numbers, then nothing in the star grid: counted, no stars.
+  // Euromillion: five numbers, then nothing and one star in the star grid:
+  // it comes back until two are ticked, so the draw can be saved.
   load(Game::euro2004, DrawFileKind::euro, 400);
   n.history.draw(401).balls = {0, 9, 9, 9, 9, 9, 9, 9};  // left from a deleted draw
-  picks = {cells({1, 2, 3, 4, 5}), 0};
+  picks = {cells({1, 2, 3, 4, 5}), 0, cells({4}), cells({2, 11})};
+  fake.answers = {"7"};
+  grids.clear();
   runManualEntry(n, hooks);
   EXPECT_EQ(n.history.drawCount, 401);
-  EXPECT_EQ(n.history.ball(6, 401), 0);
-  EXPECT_EQ(n.history.ball(7, 401), 0);
-  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_EQ(n.history.ball(6, 401), 2);
+  EXPECT_EQ(n.history.ball(7, 401), 11);
+  ASSERT_EQ(grids.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(grids[i].prompt, "Les Etoiles");
 }
 
 TEST_F(Entry, LotoChanceGridRepeatsAndAYesStartsTheNextDraw) {

@@ -14,8 +14,6 @@
 
 namespace numidor::forecasts {
 
-inline constexpr const char* forecastSettingsFileName = "RegProno.txt";
-
 // Reads the five values; a value the file does not hold keeps what it held.
 Status readForecastSettings(const std::filesystem::path& folder, ForecastSettings& settings);
 // The file's bytes: numText(value) + " " + CR LF per value, in file order.

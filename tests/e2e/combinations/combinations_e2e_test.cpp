@@ -13,6 +13,7 @@
 #include "numidor/combinations/launchers.h"
 #include "numidor/combotests/expectation.h"
 #include "platform/kit/kit.h"
+#include "tests/e2e/numidor/launcher_spots.h"
 #include "tests/e2e/numidor/numidor_program.h"
 
 namespace numidor::e2e {
@@ -39,18 +40,6 @@ ComboRects comboRects(DialogKind kind, int width, int height) {
                           kit::aKObjectRect(kit::kNumberBox, d.depth), kit::aKObjectRect(kit::kButton, d.validate)};
       },
       width, height);
-}
-
-struct PairRects {
-  kit::Rect start, choice3, validate;
-};
-
-PairRects pairRects() {
-  return onMainScreen([] {
-    const combinations::PairDialog d = combinations::makePairDialog(0);
-    return PairRects{kit::aKObjectRect(kit::kTextBox, d.start), kit::aKObjectRect(kit::kRadioButton, d.choices[2]),
-                     kit::aKObjectRect(kit::kButton, d.validate)};
-  });
 }
 
 class CombinationsRun : public ::testing::Test {

@@ -5,12 +5,20 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "common/draw_file.h"
+#include "common/exchange.h"
 #include "common/game.h"
 #include "common/num_text.h"
+#include "common/test_child.h"
 #include "numidor/database/draw_entry.h"
+#include "tests/e2e/numidor/launcher_spots.h"
 #include "tests/e2e/numidor/numidor_program.h"
 
 namespace numidor {
@@ -50,6 +58,7 @@ TEST(DataSafety, ASaveAfterALoadThatStoppedAtABadNumberKeepsTheFile) {
   const Case cases[] = {
       {"a mistyped number", "l9", "mal formé à l'enregistrement 100"},
       {"a number outside the game", "4444444444", "refusé à l'enregistrement 100"},
+      {"a number that is not whole", "3.5", "le numéro 3.5 n'est pas un nombre entier."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +255,249 @@ TEST(DataSafety, ASaveThatWouldNotReadBackLeavesTheOldFile) {
       << calls.back();
   EXPECT_TRUE(contains(calls.back(), "tirage " + std::to_string(t + 1))) << calls.back();
   EXPECT_EQ(leftovers(p.dir()), 0);
+}
+
+// The keys of "Mise à jour manuelle" in the Loto game after the last draw of
+// h: these five numbers and this chance number. The closing question is an
+// answer of the script.
+std::string lotoEntry(PickerClicks& picker, const DrawHistory& h, const std::vector<int>& numbers, int chance) {
+  const DrawRecord& last = h.draw(h.drawCount);
+  const database::NextDraw next = database::nextDraw(last.day, last.date, database::EntryVariant::loto);
+  // One after the other: the chance grid's layout follows the numbers grid's.
+  std::string keys = chooseMenu(1, 8);
+  keys += picker.pick(49,
+                      " Saisie du  tirage du " + next.day + " " + next.date + "  N°" + numText(float(h.drawCount + 1)) +
+                          " cochez les 5 numéros et validez",
+                      20, false, numbers);
+  return keys + picker.pick(10, "Numéro Chance", 18, true, {chance});
+}
+
+TEST(DataSafety, ACountLoweredByHandIsToldAndTheSaveKeepsTheFile) {
+  ProgramFolder p("safety_count");
+  const std::unique_ptr<DrawHistory> delivered = loaded(p.dir(), Game::loto);
+  std::string bytes = p.read(lotoFileName);
+  bytes.replace(0, bytes.find('\r'), numField(257));
+  p.write(lotoFileName, bytes);
+
+  // Continue after the load's box, enter a draw, then save.
+  PickerClicks picker;
+  auto h = std::make_unique<DrawHistory>(*delivered);
+  h->drawCount = 257;
+  const std::string keys = lotoEntry(picker, *h, {3, 8, 13, 21, 34}, 5) + chooseMenu(1, 7);
+  EXPECT_EQ(p.run(Game::loto, keys, "MsgBox 6\nMsgBox 7\nMsgBox 6\nMsgBox 1\n"), 0) << p.log();
+  EXPECT_EQ(p.read(lotoFileName), bytes);
+  const std::vector<std::string> calls = p.calls();
+  ASSERT_EQ(calls.size(), 6u) << p.log();
+  const std::string beyond = std::to_string(delivered->drawCount - 257);
+  EXPECT_TRUE(contains(calls[1], "Le fichier tiragesloto.csv annonce 257 tirages mais en contient " + beyond +
+                                     " de plus après eux : seuls les 257 annoncés sont chargés."))
+      << calls[1];
+  EXPECT_TRUE(contains(calls[5], R"(MsgBox "Sauvegarde non réalisée" "Sauvegarde refusée : le fichier tiragesloto.csv contient )" +
+                                     beyond + " tirages après les 257 qu'il annonce, que le chargement n'a pas lus."))
+      << calls[5];
+}
+
+void writeProgram(const ProgramFolder& p, const char* name, const std::string& script) {
+  p.write(name, "#!/bin/sh\n" + script);
+  fs::permissions(p.dir() / name, fs::perms::owner_all);
+}
+
+TEST(DataSafety, ADrawFileChangedSinceTheLoadIsNeverSavedOver) {
+  struct Case {
+    const char* name;
+    const char* meanwhile;  // what the "pairgap" started from numidor does in the folder
+    bool refused;
+  };
+  const Case cases[] = {
+      // Started, entered a draw and saved in the folder while the first one runs.
+      {"a second numidor", "cp promptkit-log.txt log-first.txt\n"
+                           "cp script-second.txt promptkit-script.txt\n"
+                           "NUMIDOR_INPUT_SCRIPT=input-second.txt ./numidor >stdout-second.txt 2>stderr-second.txt\n"
+                           "echo $? >exit-second.txt\n"
+                           "mv promptkit-log.txt log-second.txt\n",
+       true},
+      {"a hand-run download", "cp newer.csv tiragesloto.csv\n", true},
+      // A copy of the same bytes is not a change.
+      {"the same bytes copied back", "cp tiragesloto.csv copy.csv && mv copy.csv tiragesloto.csv\n", false},
+  };
+  // The picker's context stays current while the dialog's spots are taken.
+  PickerClicks picker;
+  const PairRects pair = pairRects();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder p("safety_changed");
+    const std::unique_ptr<DrawHistory> delivered = loaded(p.dir(), Game::loto);
+    // The second numidor enters draw n + 1 its own way and saves it.
+    const std::string second = lotoEntry(picker, *delivered, {2, 4, 6, 8, 10}, 1);
+    p.write("input-second.txt", second + chooseMenu(1, 7) + quitKeys());
+    p.write("script-second.txt", "MsgBox 7\nMsgBox 6\nMsgBox 6\n");
+    auto newer = std::make_unique<DrawHistory>(*delivered);
+    DrawRecord extra = newer->draw(newer->drawCount);
+    ASSERT_TRUE(appendDraw(*newer, extra).ok());
+    p.write("newer.csv", formatDrawFile(*newer, DrawFileKind::loto, 1, newer->drawCount));
+    writeProgram(p, "pairgap", c.meanwhile);
+    writeProgram(p, "resultview", "exit 0\n");
+
+    // "Ecarts gains des duos et triplets" starts "pairgap"; then this numidor
+    // enters draw n + 1 and saves.
+    std::string keys = chooseMenu(311) + "move 0 0\n" + typeInto(pair.start, "500") + clickOn(pair.choice3) +
+                       clickOn(pair.validate) + "move 5 300\n";
+    keys += lotoEntry(picker, *delivered, {1, 3, 5, 7, 9}, 2) + chooseMenu(1, 7);
+    const std::string onDisk = c.refused ? "" : p.read(lotoFileName);
+    EXPECT_EQ(p.run(Game::loto, keys, "MsgBox 7\nMsgBox 6\nMsgBox 1\n"), 0) << p.read("stderr.txt");
+    const std::vector<std::string> calls = p.calls();
+    ASSERT_FALSE(calls.empty()) << p.log();
+    const std::unique_ptr<DrawHistory> after = loaded(p.dir(), Game::loto);
+    if (!c.refused) {
+      EXPECT_TRUE(contains(calls.back(), R"(MsgBox "Sauvegarde réalisée avec succés")")) << p.log();
+      ASSERT_EQ(after->drawCount, delivered->drawCount + 1);
+      EXPECT_EQ(after->ball(1, after->drawCount), 1);
+      continue;
+    }
+    EXPECT_EQ(calls.back(), R"(MsgBox "Sauvegarde non réalisée" "Sauvegarde refusée : le fichier tiragesloto.csv a )"
+                            R"(changé depuis son chargement (un autre programme ou une autre fenêtre de Numidor l'a )"
+                            R"(remplacé). Il n'est pas modifié ; les tirages restent en mémoire." 16 -> 1)")
+        << p.log();
+    // What the other program saved is there.
+    ASSERT_EQ(after->drawCount, delivered->drawCount + 1);
+    if (std::string(c.name) == "a second numidor") {
+      EXPECT_EQ(p.read("exit-second.txt"), "0\n");
+      EXPECT_TRUE(contains(p.read("log-second.txt"), R"(MsgBox "Sauvegarde réalisée avec succés")"))
+          << p.read("log-second.txt");
+      EXPECT_EQ(after->ball(1, after->drawCount), 2);
+    } else {
+      EXPECT_EQ(after->draw(after->drawCount), extra);
+    }
+  }
+}
+
+TEST(DataSafety, AEuromillionEntryAsksForTheStarsUntilTwoAreTicked) {
+  ProgramFolder p("safety_stars");
+  const std::unique_ptr<DrawHistory> before = loaded(p.dir(), Game::euro);
+  const int n = before->drawCount;
+  const DrawRecord& last = before->draw(n);
+  const database::NextDraw next = database::nextDraw(last.day, last.date, database::EntryVariant::euro);
+  PickerClicks picker;
+  std::string keys = chooseMenu(1, 8);
+  keys += picker.pick(50, " Saisie du  tirage du " + next.day + " " + next.date + "  N°" + numText(float(n + 1)) +
+                              " cochez les 5 numéros et validez",
+                      20, false, {4, 15, 26, 37, 48});
+  // No star, then one star: the grid comes back each time.
+  keys += picker.pick(12, "Les Etoiles", 18, true, {});
+  keys += picker.pick(12, "Les Etoiles", 18, true, {6});
+  keys += picker.pick(12, "Les Etoiles", 18, true, {3, 9});
+  keys += chooseMenu(1, 7);
+  EXPECT_EQ(p.run(Game::euro, keys, "MsgBox 7\nMsgBox 6\nMsgBox 6\n"), 0) << p.log();
+  EXPECT_TRUE(contains(p.log(), R"(MsgBox "Sauvegarde réalisée avec succés")")) << p.log();
+  const std::unique_ptr<DrawHistory> after = loaded(p.dir(), Game::euro);
+  ASSERT_EQ(after->drawCount, n + 1);
+  EXPECT_EQ(after->ball(5, n + 1), 48);
+  EXPECT_EQ(after->ball(6, n + 1), 3);
+  EXPECT_EQ(after->ball(7, n + 1), 9);
+}
+
+TEST(DataSafety, ASaveGoesThroughALinkAndNeverOverAReadOnlyFile) {
+  // The draw file kept elsewhere, linked from the program folder.
+  {
+    ProgramFolder p("safety_link");
+    const std::unique_ptr<DrawHistory> before = loaded(p.dir(), Game::loto);
+    fs::create_directory(p.dir() / "mes-tirages");
+    fs::rename(p.dir() / lotoFileName, p.dir() / "mes-tirages" / "loto.csv");
+    fs::create_symlink("mes-tirages/loto.csv", p.dir() / lotoFileName);
+    PickerClicks picker;
+    EXPECT_EQ(p.run(Game::loto, lotoEntry(picker, *before, {1, 2, 3, 4, 5}, 6) + chooseMenu(1, 7),
+                    "MsgBox 7\nMsgBox 6\nMsgBox 6\n"),
+              0)
+        << p.log();
+    EXPECT_TRUE(contains(p.log(), R"(MsgBox "Sauvegarde réalisée avec succés")")) << p.log();
+    EXPECT_TRUE(fs::is_symlink(p.dir() / lotoFileName));
+    DrawHistory target;
+    int count = 0;
+    ASSERT_TRUE(readDrawRecords(p.read("mes-tirages/loto.csv"), DrawFileKind::loto, target, 1, count, "loto.csv").ok());
+    EXPECT_EQ(count, before->drawCount + 1);
+  }
+  // Made read-only by its owner: the box says so, the file stays.
+  ProgramFolder p("safety_readonly");
+  const std::unique_ptr<DrawHistory> before = loaded(p.dir(), Game::loto);
+  const std::string bytes = p.read(lotoFileName);
+  fs::permissions(p.dir() / lotoFileName, fs::perms::owner_read | fs::perms::group_read);
+  PickerClicks picker;
+  EXPECT_EQ(p.run(Game::loto, lotoEntry(picker, *before, {1, 2, 3, 4, 5}, 6) + chooseMenu(1, 7),
+                  "MsgBox 7\nMsgBox 6\nMsgBox 1\n"),
+            0)
+      << p.log();
+  EXPECT_EQ(p.calls().back(), R"(MsgBox "Sauvegarde non réalisée" "Sauvegarde refusée : le fichier tiragesloto.csv )"
+                              R"(est en lecture seule. Il n'est pas modifié ; les tirages restent en mémoire." 16 -> 1)")
+      << p.log();
+  EXPECT_EQ(p.read(lotoFileName), bytes);
+  EXPECT_EQ(fs::status(p.dir() / lotoFileName).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(leftovers(p.dir()), 0);
+}
+
+TEST(DataSafety, StartUpRemovesOurLeftoversOnlyNeverAPlayersHiddenFiles) {
+  ProgramFolder p("safety_cleanup");
+  const std::string players[] = {".tiragesloto.csv.backup", ".base.ini.sauve1",      ".notes.txt.2024ab",
+                                 ".Listes.old123",          ".tiragesloto.csv-backup", ".notes-2024ab",
+                                 "Listes/.Me_cbloto6_3.sauve1", "Listes/.notes.txt.2024ab"};
+  for (const std::string& name : players) p.write(name, name);
+  const std::string ours[] = {tempFileName(lotoFileName, "k1LL3d"), tempFileName(forecastSettingsFileName, "Ab3xY9"),
+                              "Listes/" + tempFileName("Ecart_gain_Tripletsloto_2_3.txt", "Zz9Zz9")};
+  for (const std::string& name : ours) p.write(name, "left by a kill");
+  EXPECT_EQ(p.run(Game::loto, ""), 0) << p.log();
+  for (const std::string& name : players) EXPECT_EQ(p.read(name), name);
+  for (const std::string& name : ours) EXPECT_FALSE(fs::exists(p.dir() / name)) << name;
+}
+
+// pairgap stopped (by a library put before the C library's) just before it
+// renames its list into "Listes", then killed.
+TEST(DataSafety, ACalculatorKilledInItsWriteLeavesNoTemporaryFileOnceNumidorStarts) {
+  for (const int signalNumber : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    ProgramFolder p("safety_killed_list");
+    p.addCalculators();
+    const std::unique_ptr<DrawHistory> h = loaded(p.dir(), Game::loto);
+    CalcParams params;
+    params.rangeStart = h->drawCount;
+    params.pairgapChoice = 3;
+    params.flags = gameFlags(Game::loto);
+    ASSERT_TRUE(writeCalcParams(p.dir(), params, CalcParamsLayout::pairgap).ok());
+    // The lists are not hidden files; a temporary file is.
+    const auto temporaries = [&] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(p.dir() / listFolderName)) {
+        if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
+      }
+      return names;
+    };
+
+    // A sanitized build wants its runtime first; the library before it
+    // takes nothing the runtime takes.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = asan != nullptr ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
+    ::setenv("LD_PRELOAD", NUMIDOR_STOP_AT_LIST_RENAME, 1);
+    const pid_t pid = startChild(p.dir() / "pairgap");
+    ::unsetenv("LD_PRELOAD");
+    if (asan != nullptr) {
+      ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_NE(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "pairgap never reached its rename: " << status;
+    EXPECT_EQ(temporaries().size(), 1u);
+    ::kill(pid, signalNumber);
+    ::kill(pid, SIGCONT);
+    status = waitChild(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "wait status " << status;
+    // SIGTERM took the temporary file away; after a SIGKILL numidor's start does.
+    EXPECT_EQ(temporaries().size(), signalNumber == SIGKILL ? 1u : 0u);
+    EXPECT_EQ(p.run(Game::loto, ""), 0) << p.log();
+    EXPECT_TRUE(temporaries().empty());
+  }
 }
 
 }  // namespace
