@@ -191,7 +191,7 @@ bool displayReady() {
   GtkSettings* settings = gtk_settings_get_default();
   // A default answer is given with the caret after it, not selected; scroll
   // bars stay on screen, so a long page shows that it goes on.
-  g_object_set(settings, "gtk-entry-select-on-focus", FALSE, "gtk-overlay-scrolling", FALSE, nullptr);
+  g_object_set(settings, "gtk-entry-select-on-focus", FALSE, "gtk-overlay-scrolling", FALSE, "gtk-xft-hintstyle", "hintnone", nullptr);
   GtkCssProvider* style = gtk_css_provider_new();
   gtk_css_provider_load_from_data(style, dialogStyle, -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(style),
