@@ -3,26 +3,33 @@
 // manager's rules for their type. Stopped when the test is done with it.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
-
-extern char** environ;
 
 namespace numidor {
 
 class WindowManager {
  public:
   WindowManager() {
-    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", 01, 0);
-    if (posix_spawnp(&pid_, "openbox", &quiet, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&quiet);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // It ends with the test process, however that ends: a window manager
+      // left behind would keep the test's X server and its output open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
+      execvp("openbox", argv);
+      _exit(127);
+    }
+    if (pid_ < 0) pid_ = 0;
     // It takes over the screen in well under a second.
     if (pid_ > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
@@ -34,7 +41,7 @@ class WindowManager {
   }
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
-  bool started() const { return pid_ > 0; }
+  bool started() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
  private:
   pid_t pid_ = 0;
