@@ -190,6 +190,10 @@ class Pages : public ::testing::Test {
     const Window welcome = page("Autour de Numidor...", 800, 600);
     if (checkWelcome && welcome != 0) {
       screenshot("pages_welcome.png");
+      // A dialog of numidor's own window, which is on screen behind it.
+      const Window main = screen.find(mainTitle);
+      EXPECT_NE(main, 0u);
+      EXPECT_EQ(screen.transientFor(welcome), main);
       const Picture pic = screen.picture(welcome);
       const std::vector<Band> lines = textBands(pic, 0, 800, 0, 550);
       std::vector<int> gaps;
