@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -863,25 +864,17 @@ TEST_F(Dialogs, ChoosersCancelWithEscape) {
   EXPECT_EQ(path, "");
 }
 
-// Every box is a dialog of the caller's window: a dialog window type,
-// transient for the caller's own window, with no maximise; minimised, it
-// goes with that window (which a taskbar shows) and comes back with it.
-TEST_F(Dialogs, BoxesAreDialogsOfTheCallersWindow) {
-  Person caller;
-  const Window own = caller.openOwnWindow("Numidor en attente");
-  ASSERT_NE(own, 0u);
-  struct Box {
-    std::string title;
-    std::function<void()> open;
-    std::vector<Step> close;
-  };
-  const Box boxes[] = {
-      {"Message", [&] { msgBox("Message", "texte", 4); }, {press({"Return"})}},
-      {"Question", [&] { inputBox("Question", "Nombre", "12"); }, {press({"Return"})}},
-      {"Texte", [&] { textBox(400, 300, "Texte", "a\r\nb"); }, {closeBox}},
-      {"Page", [&] { htmlBox(800, 600, "Page", resultTablePage().c_str()); }, {closeBox}},
-  };
-  for (const Box& box : boxes) {
+// A box one call opens and a person's steps close.
+struct OpenedBox {
+  std::string title;
+  std::function<void()> open;
+  std::vector<Step> close;
+};
+
+// Opens each box in turn; `look` sees it on screen before it is closed.
+void lookAtEach(const std::vector<OpenedBox>& boxes,
+                const std::function<void(Person&, Window, const std::string&)>& look) {
+  for (const OpenedBox& box : boxes) {
     withPerson<int>(
         [&] {
           box.open();
@@ -890,18 +883,34 @@ TEST_F(Dialogs, BoxesAreDialogsOfTheCallersWindow) {
         [&](Person& p) {
           const Window w = p.waitForWindow(box.title);
           std::this_thread::sleep_for(300ms);
-          EXPECT_EQ(p.atoms(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"})
-              << box.title;
-          EXPECT_EQ(p.transientFor(w), own) << box.title;
-          const std::vector<std::string> actions = p.atoms(w, "_NET_WM_ALLOWED_ACTIONS");
-          EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end()) << box.title;
-          for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                                      "_NET_WM_ACTION_RESIZE"}) {
-            EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << box.title << " " << refused;
-          }
+          look(p, w, box.title);
           play(p, w, box.close);
         });
   }
+}
+
+// Every box is a dialog of the caller's window: a dialog window type,
+// transient for the caller's own window, with no maximise; minimised, it
+// goes with that window (which a taskbar shows) and comes back with it.
+TEST_F(Dialogs, BoxesAreDialogsOfTheCallersWindow) {
+  Person caller;
+  const Window own = caller.openOwnWindow("Numidor en attente");
+  ASSERT_NE(own, 0u);
+  lookAtEach({{"Message", [&] { msgBox("Message", "texte", 4); }, {press({"Return"})}},
+              {"Question", [&] { inputBox("Question", "Nombre", "12"); }, {press({"Return"})}},
+              {"Texte", [&] { textBox(400, 300, "Texte", "a\r\nb"); }, {closeBox}},
+              {"Page", [&] { htmlBox(800, 600, "Page", resultTablePage().c_str()); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               EXPECT_EQ(p.atoms(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"})
+                   << title;
+               EXPECT_EQ(p.transientFor(w), own) << title;
+               const std::vector<std::string> actions = p.atoms(w, "_NET_WM_ALLOWED_ACTIONS");
+               EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end()) << title;
+               for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                           "_NET_WM_ACTION_RESIZE"}) {
+                 EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << title << " " << refused;
+               }
+             });
   // Minimised, the page box takes the caller's window with it; brought
   // back from the taskbar, the caller's window brings the box back.
   const int shown = withPerson<int>(
@@ -940,32 +949,15 @@ TEST_F(Dialogs, ABoxWithNothingToGoWithIsNotLeftMinimised) {
 
 // The whole window, title bar included, is in the middle of the screen.
 TEST_F(Dialogs, BoxesAreCentredWithTheirFrame) {
-  struct Box {
-    std::string title;
-    std::function<void()> open;
-    std::vector<Step> close;
-  };
-  const Box boxes[] = {
-      {"Au milieu", [&] { htmlBox(800, 600, "Au milieu", ""); }, {closeBox}},
-      {"Message au milieu", [&] { msgBox("Message au milieu", "texte", 0); }, {press({"Return"})}},
-      {"Texte au milieu", [&] { textBox(500, 400, "Texte au milieu", ""); }, {closeBox}},
-  };
-  for (const Box& box : boxes) {
-    withPerson<int>(
-        [&] {
-          box.open();
-          return 0;
-        },
-        [&](Person& p) {
-          const Window w = p.waitForWindow(box.title);
-          std::this_thread::sleep_for(300ms);
-          const Person::Outer o = p.outer(w);
-          EXPECT_GT(o.height, 0);
-          EXPECT_NEAR(o.left, (1920 - o.width) / 2, 3) << box.title;
-          EXPECT_NEAR(o.top, (1080 - o.height) / 2, 3) << box.title;
-          play(p, w, box.close);
-        });
-  }
+  lookAtEach({{"Au milieu", [&] { htmlBox(800, 600, "Au milieu", ""); }, {closeBox}},
+              {"Message au milieu", [&] { msgBox("Message au milieu", "texte", 0); }, {press({"Return"})}},
+              {"Texte au milieu", [&] { textBox(500, 400, "Texte au milieu", ""); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               const Person::Outer o = p.outer(w);
+               EXPECT_GT(o.height, 0);
+               EXPECT_NEAR(o.left, (1920 - o.width) / 2, 3) << title;
+               EXPECT_NEAR(o.top, (1080 - o.height) / 2, 3) << title;
+             });
 }
 
 // A page measures 20 "a" in its default, sans-serif and monospace fonts
@@ -1015,30 +1007,22 @@ TEST_F(Dialogs, ButtonsTakeTheirPlacesInTheStrip) {
   struct Rect {
     int left, top, width, height;
   };
-  struct Box {
-    std::string title;
+  struct Strip {
     int width, height;
-    std::function<void()> open;
     std::vector<Rect> buttons;
   };
-  const Box boxes[] = {
-      {"Boutons page", 800, 600, [&] { htmlBox(800, 600, "Boutons page", ""); }, {{350, 560, 100, 26}}},
-      {"Boutons navigateur", 600, 400, [&] { browserBox(600, 400, "Boutons navigateur", ""); },
-       {{0, 360, 50, 25}, {60, 360, 75, 25}, {145, 360, 75, 25}, {235, 360, 50, 25}}},
+  const std::map<std::string, Strip> strips = {
+      {"Boutons page", {800, 600, {{350, 560, 100, 26}}}},
+      {"Boutons navigateur", {600, 400, {{0, 360, 50, 25}, {60, 360, 75, 25}, {145, 360, 75, 25}, {235, 360, 50, 25}}}},
   };
-  for (const Box& box : boxes) {
-    std::vector<std::uint32_t> shown;
-    withPerson<int>(
-        [&] {
-          box.open();
-          return 0;
-        },
-        [&](Person& p) {
-          const Window w = p.waitForWindow(box.title);
-          std::this_thread::sleep_for(800ms);
-          shown = p.pixels(w, box.width, box.height);
-          p.closeBox(w);
-        });
+  std::map<std::string, std::vector<std::uint32_t>> pictures;
+  lookAtEach({{"Boutons page", [&] { htmlBox(800, 600, "Boutons page", ""); }, {closeBox}},
+              {"Boutons navigateur", [&] { browserBox(600, 400, "Boutons navigateur", ""); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               pictures[title] = p.pixels(w, strips.at(title).width, strips.at(title).height);
+             });
+  for (const auto& [title, box] : strips) {
+    const std::vector<std::uint32_t>& shown = pictures[title];
     ASSERT_EQ(shown.size(), static_cast<size_t>(box.width * box.height));
     savePng("promptkit_buttons_" + std::to_string(box.width) + ".png", shown, box.width, box.height);
     auto at = [&](int x, int y) { return shown[static_cast<size_t>(y * box.width + x)]; };
@@ -1046,16 +1030,16 @@ TEST_F(Dialogs, ButtonsTakeTheirPlacesInTheStrip) {
     for (const Rect& b : box.buttons) {
       const int midX = b.left + b.width / 2, midY = b.top + b.height / 2;
       const int right = b.left + b.width - 1, bottom = b.top + b.height - 1;
-      EXPECT_TRUE(edge(at(b.left, midY), background)) << box.title << " left edge at " << b.left;
-      EXPECT_TRUE(edge(at(right, midY), background)) << box.title << " right edge at " << right;
-      EXPECT_TRUE(edge(at(midX, b.top), background)) << box.title << " top edge at " << b.top;
-      EXPECT_TRUE(edge(at(midX, bottom), background)) << box.title << " bottom edge at " << bottom;
+      EXPECT_TRUE(edge(at(b.left, midY), background)) << title << " left edge at " << b.left;
+      EXPECT_TRUE(edge(at(right, midY), background)) << title << " right edge at " << right;
+      EXPECT_TRUE(edge(at(midX, b.top), background)) << title << " top edge at " << b.top;
+      EXPECT_TRUE(edge(at(midX, bottom), background)) << title << " bottom edge at " << bottom;
       if (b.left > 0) {
-        EXPECT_FALSE(edge(at(b.left - 1, midY), background)) << box.title << " left of " << b.left;
+        EXPECT_FALSE(edge(at(b.left - 1, midY), background)) << title << " left of " << b.left;
       }
-      EXPECT_FALSE(edge(at(right + 1, midY), background)) << box.title << " right of " << right;
-      EXPECT_FALSE(edge(at(midX, b.top - 1), background)) << box.title << " above " << b.top;
-      EXPECT_FALSE(edge(at(midX, bottom + 2), background)) << box.title << " below " << bottom;
+      EXPECT_FALSE(edge(at(right + 1, midY), background)) << title << " right of " << right;
+      EXPECT_FALSE(edge(at(midX, b.top - 1), background)) << title << " above " << b.top;
+      EXPECT_FALSE(edge(at(midX, bottom + 2), background)) << title << " below " << bottom;
     }
   }
 }
