@@ -32,6 +32,7 @@ bool runChooser(GtkWidget* dialog) {
   // Escape and the close box answer through "response"; the window stays ours to destroy.
   g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  makeDialog(dialog);
   showWithKeyboard(dialog);
   runUntil(run.done);
   return run.response == GTK_RESPONSE_ACCEPT || run.response == GTK_RESPONSE_OK;
@@ -71,12 +72,83 @@ std::vector<GdkRGBA> basicColours() {
   return colours;
 }
 
+// A button text in GTK's own words, translated as GTK's own buttons are.
+const char* gtkText(const char* text) { return g_dgettext("gtk30", text); }
+
+GtkWidget* findColourChooser(GtkWidget* widget) {
+  if (GTK_IS_COLOR_CHOOSER_WIDGET(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+    found = findColourChooser(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+  return found;
+}
+
+// GTK keeps custom colours of its own in a row under its palettes: the box
+// shows ours, the 16 of the process, under GTK's "custom" heading, and of
+// GTK's row only its button for defining a new colour.
+void oneCustomTable(GtkWidget* dialog, GtkWidget* ourCustom) {
+  GtkWidget* chooser = findColourChooser(dialog);
+  if (chooser == nullptr) return;
+  GList* top = gtk_container_get_children(GTK_CONTAINER(chooser));
+  GtkWidget* palette = top != nullptr && GTK_IS_BOX(top->data) ? GTK_WIDGET(top->data) : nullptr;
+  g_list_free(top);
+  if (palette == nullptr) return;
+  GtkWidget* heading = nullptr;
+  GtkWidget* gtkRow = nullptr;
+  GList* rows = gtk_container_get_children(GTK_CONTAINER(palette));
+  for (GList* row = rows; row != nullptr; row = row->next) {
+    GtkWidget* widget = GTK_WIDGET(row->data);
+    if (GTK_IS_LABEL(widget)) heading = widget;
+    if (!GTK_IS_BOX(widget)) continue;
+    GList* swatches = gtk_container_get_children(GTK_CONTAINER(widget));
+    const bool isGtkRow = swatches != nullptr && g_strcmp0(gtk_widget_get_name(GTK_WIDGET(swatches->data)),
+                                                           "add-color-button") == 0;
+    for (GList* swatch = swatches; isGtkRow && swatch != nullptr; swatch = swatch->next) {
+      if (swatch == swatches) continue;
+      gtk_widget_hide(GTK_WIDGET(swatch->data));
+      gtk_widget_set_no_show_all(GTK_WIDGET(swatch->data), TRUE);
+    }
+    if (isGtkRow) gtkRow = widget;
+    g_list_free(swatches);
+  }
+  g_list_free(rows);
+  if (heading == nullptr || gtkRow == nullptr || ourCustom == nullptr) return;
+  // Packed from the bottom: GTK's row (its "+"), then ours, then the heading.
+  gtk_box_set_child_packing(GTK_BOX(palette), ourCustom, FALSE, TRUE, 0, GTK_PACK_END);
+  GList* order = gtk_container_get_children(GTK_CONTAINER(palette));
+  const int rowAt = g_list_index(order, gtkRow);
+  g_list_free(order);
+  gtk_box_reorder_child(GTK_BOX(palette), ourCustom, rowAt + 1);
+  gtk_box_reorder_child(GTK_BOX(palette), heading, rowAt + 2);
+}
+
+// The last palette a colour chooser was given: the widget that shows it.
+GtkWidget* lastPalette(GtkWidget* dialog) {
+  GtkWidget* chooser = findColourChooser(dialog);
+  if (chooser == nullptr) return nullptr;
+  GList* top = gtk_container_get_children(GTK_CONTAINER(chooser));
+  GtkWidget* palette = top != nullptr && GTK_IS_BOX(top->data) ? GTK_WIDGET(top->data) : nullptr;
+  g_list_free(top);
+  if (palette == nullptr) return nullptr;
+  GList* rows = gtk_container_get_children(GTK_CONTAINER(palette));
+  GtkWidget* last = nullptr;
+  for (GList* row = rows; row != nullptr; row = row->next) {
+    if (GTK_IS_GRID(row->data)) last = GTK_WIDGET(row->data);
+  }
+  g_list_free(rows);
+  return last;
+}
+
 }  // namespace
 
 int colorBox(int colour) {
   const std::uint32_t initial = colour == -1 ? 0u : static_cast<std::uint32_t>(colour) & 0xFFFFFF;
   customColours[0] = initial;
-  GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", nullptr);
+  GtkWidget* dialog = gtk_color_chooser_dialog_new(gtkText("Select a Color"), nullptr);
   GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
   // The basic colours, then the custom ones; "+" defines a new colour.
@@ -89,6 +161,7 @@ int colorBox(int colour) {
                                 custom.data());
   const GdkRGBA start = toRgba(initial);
   gtk_color_chooser_set_rgba(chooser, &start);
+  oneCustomTable(dialog, lastPalette(dialog));
   int result = -1;
   if (runChooser(dialog)) {
     GdkRGBA chosen{};
@@ -109,7 +182,7 @@ std::string fileBox(bool save, const std::string& title, const std::string& defa
   const ChooserStart start = chooserStart(defaultFile);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-      "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+      gtkText("_Cancel"), GTK_RESPONSE_CANCEL, gtkText(save ? "_Save" : "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -147,9 +220,19 @@ std::string fileBox(bool save, const std::string& title, const std::string& defa
 
 std::string folderBox(const std::string& title, const std::string& initialPath) {
   const std::string start = folderStart(initialPath);
+  // The title is shown above the folders; the caption is the folder browser's own.
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+      "Rechercher un dossier", nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, gtkText("_Cancel"),
+      GTK_RESPONSE_CANCEL, gtkText("_Select"), GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* heading = gtk_label_new(title.c_str());
+  gtk_label_set_xalign(GTK_LABEL(heading), 0.0f);
+  gtk_label_set_line_wrap(GTK_LABEL(heading), TRUE);
+  gtk_widget_set_margin_start(heading, 6);
+  gtk_widget_set_margin_end(heading, 6);
+  gtk_widget_set_margin_bottom(heading, 6);
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_box_pack_start(GTK_BOX(content), heading, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(content), heading, 0);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -21,12 +21,11 @@ GtkWidget* newStandardBox(const std::string& title) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), title.c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-  gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
   return window;
 }
 
 void centreBySize(GtkWidget* window) {
+  makeDialog(window);
   GtkRequisition size{};
   gtk_widget_get_preferred_size(window, nullptr, &size);
   centre(window, size.width, size.height);
@@ -38,9 +37,33 @@ const char* iconName(int icon) {
   switch (icon) {
     case 16: return "dialog-error";
     case 32: return "dialog-question";
-    case 48: return "dialog-warning";
-    default: return "dialog-information";
+    default: return "dialog-warning";
   }
+}
+
+// The information sign as desktop dialogs show it, a white "i" on a blue
+// disc: the icon theme's "information" is a light bulb.
+gboolean drawInformation(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_arc(cr, 24, 24, 21, 0, 2 * G_PI);
+  cairo_set_source_rgb(cr, 0.18, 0.45, 0.82);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_source_rgb(cr, 0.10, 0.29, 0.60);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_arc(cr, 24, 14, 3.4, 0, 2 * G_PI);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 21, 20, 6, 17);
+  cairo_fill(cr);
+  return TRUE;
+}
+
+GtkWidget* messageIcon(int icon) {
+  if (icon != 64) return gtk_image_new_from_icon_name(iconName(icon), GTK_ICON_SIZE_DIALOG);
+  GtkWidget* sign = gtk_drawing_area_new();
+  gtk_widget_set_size_request(sign, 48, 48);
+  g_signal_connect(sign, "draw", G_CALLBACK(drawInformation), nullptr);
+  return sign;
 }
 
 struct MessageRun {
@@ -100,6 +123,23 @@ gboolean onMessageClose(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+void markDefault(GtkWidget* button, bool marked) {
+  GtkStyleContext* style = gtk_widget_get_style_context(button);
+  if (marked) {
+    gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
+  } else {
+    gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
+  }
+}
+
+// The mark of the default button goes with the focus: Return presses the
+// button that has it.
+void onMessageFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
+  auto* run = static_cast<MessageRun*>(data);
+  if (std::find(run->buttons.begin(), run->buttons.end(), focus) == run->buttons.end()) return;
+  for (GtkWidget* button : run->buttons) markDefault(button, button == focus);
+}
+
 // A label that wraps at `widest` pixels and is otherwise as wide as its text.
 GtkWidget* wrappingLabel(const std::string& text, int widest) {
   GtkWidget* label = gtk_label_new(text.c_str());
@@ -131,7 +171,7 @@ int messageBox(const std::string& title, const std::string& message, int style) 
   gtk_container_set_border_width(GTK_CONTAINER(column), margin);
   GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 14);
   if (run.layout.icon != 0) {
-    GtkWidget* icon = gtk_image_new_from_icon_name(iconName(run.layout.icon), GTK_ICON_SIZE_DIALOG);
+    GtkWidget* icon = messageIcon(run.layout.icon);
     gtk_widget_set_valign(icon, GTK_ALIGN_START);
     gtk_box_pack_start(GTK_BOX(body), icon, FALSE, FALSE, 0);
   }
@@ -156,7 +196,10 @@ int messageBox(const std::string& title, const std::string& message, int style) 
 
   g_signal_connect(window, "key-press-event", G_CALLBACK(onMessageKey), &run);
   g_signal_connect(window, "delete-event", G_CALLBACK(onMessageClose), &run);
-  gtk_widget_grab_focus(run.buttons[static_cast<size_t>(run.layout.defaultButton)]);
+  g_signal_connect(window, "set-focus", G_CALLBACK(onMessageFocus), &run);
+  GtkWidget* initial = run.buttons[static_cast<size_t>(run.layout.defaultButton)];
+  markDefault(initial, true);
+  gtk_widget_grab_focus(initial);
   gtk_widget_show_all(column);
   centreBySize(window);
   showWithKeyboard(window);
@@ -224,6 +267,7 @@ std::string inputBox(const std::string& title, const std::string& prompt,
   gtk_widget_set_margin_top(run.field, 4);
   gtk_box_pack_start(GTK_BOX(column), run.field, FALSE, FALSE, 0);
   GtkWidget* ok = gtk_button_new_with_label("OK");
+  markDefault(ok, true);
   gtk_widget_set_size_request(ok, 80, 25);
   gtk_widget_set_halign(ok, GTK_ALIGN_CENTER);
   gtk_widget_set_margin_top(ok, 12);
@@ -250,6 +294,7 @@ std::string textBox(int width, int height, const std::string& title, const std::
   openFrame(frame, size.width, size.height, title);
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scroller), FALSE);
   gtk_widget_set_size_request(scroller, std::max(size.width - 20, 1), std::max(size.height - 20, 1));
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);

@@ -4,6 +4,8 @@
 // the web engine as the caller built it.
 #pragma once
 
+#include <locale.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,19 @@ namespace numidor::dialogs {
 // none (NUMIDOR_HEADLESS=1, no DISPLAY, or the X server cannot be reached) or
 // when called from another thread than the first: the entries then fail at once.
 bool displayReady();
+
+// Held for the time of an entry's call: GTK's and the web engine's own texts
+// shown meanwhile are French; the calling thread's locale is back after it.
+class FrenchTexts {
+ public:
+  FrenchTexts();
+  ~FrenchTexts();
+  FrenchTexts(const FrenchTexts&) = delete;
+  FrenchTexts& operator=(const FrenchTexts&) = delete;
+
+ private:
+  locale_t previous_;
+};
 
 int messageBox(const std::string& title, const std::string& message, int style);
 std::string inputBox(const std::string& title, const std::string& prompt,

@@ -3,6 +3,7 @@
 // probes of what is shown. Each test process runs its own Xvfb, so keyboard
 // focus is never shared with other tests running at the same time.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,12 +18,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +40,9 @@
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
 #include "common/test_close_request.h"
+#include "common/test_window_manager.h"
 
 extern char** environ;
 
@@ -80,8 +87,12 @@ class PrivateXServer : public ::testing::Environment {
     ASSERT_NE(keeper_, nullptr);
     // A person acting on a window that has just closed is no reason to stop.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // The dialogs are seen as a player sees them, framed by a window manager.
+    manager_ = std::make_unique<numidor::WindowManager>();
+    ASSERT_TRUE(manager_->started()) << "openbox could not be started";
   }
   void TearDown() override {
+    manager_.reset();
     if (keeper_ != nullptr) XCloseDisplay(keeper_);
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -92,6 +103,7 @@ class PrivateXServer : public ::testing::Environment {
  private:
   pid_t pid_ = 0;
   Display* keeper_ = nullptr;
+  std::unique_ptr<numidor::WindowManager> manager_;
 };
 
 ::testing::Environment* const xServer = ::testing::AddGlobalTestEnvironment(new PrivateXServer);
@@ -212,7 +224,96 @@ class Person {
     return text;
   }
 
+  // The names of the atoms a window property holds (a window type, the
+  // window manager's allowed actions).
+  std::vector<std::string> atoms(Window w, const char* name) {
+    std::vector<std::string> names;
+    for (const unsigned long atom : cardinals(w, name, XA_ATOM)) {
+      char* text = XGetAtomName(display_, atom);
+      if (text != nullptr) names.emplace_back(text);
+      if (text != nullptr) XFree(text);
+    }
+    return names;
+  }
+
+  Window transientFor(Window w) {
+    Window owner = 0;
+    return XGetTransientForHint(display_, w, &owner) != 0 ? owner : 0;
+  }
+
+  // The whole window, frame and title bar included, on the screen.
+  struct Outer {
+    int left, top, width, height;
+  };
+  Outer outer(Window w) {
+    int x = 0, y = 0, width = 0, height = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    size(w, width, height);
+    std::vector<unsigned long> frame = cardinals(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    frame.resize(4);
+    const auto l = static_cast<int>(frame[0]), r = static_cast<int>(frame[1]), t = static_cast<int>(frame[2]),
+               b = static_cast<int>(frame[3]);
+    return {x - l, y - t, width + l + r, height + t + b};
+  }
+
+  // ICCCM's state of a window: 1 shown, 3 minimised, 0 none (withdrawn).
+  int state(Window w) {
+    const std::vector<unsigned long> values = cardinals(w, "WM_STATE", XInternAtom(display_, "WM_STATE", False));
+    return values.empty() ? 0 : static_cast<int>(values[0]);
+  }
+
+  // What a window manager's minimise button asks for.
+  void minimise(Window w) {
+    XIconifyWindow(display_, w, DefaultScreen(display_));
+    XSync(display_, False);
+  }
+
+  // What a taskbar does to bring a window back.
+  void activate(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display_, False);
+  }
+
+  // A window of this process, as numidor's graphics window is: its process
+  // and host named, shown, and given to the window manager.
+  Window openOwnWindow(const std::string& title) {
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 400, 0, 0, 0x3264c8);
+    Xutf8SetWMProperties(display_, w, title.c_str(), nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    const long pid = getpid();
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapWindow(display_, w);
+    XSync(display_, False);
+    return waitForWindow(title);
+  }
+
  private:
+  std::vector<unsigned long> cardinals(Window w, const char* name, Atom type) {
+    std::vector<unsigned long> values;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 32) values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+      XFree(data);
+    }
+    return values;
+  }
+
   std::string utf8Property(Window w, const char* name) {
     Atom type = 0;
     int format = 0;
@@ -229,17 +330,21 @@ class Person {
     return text;
   }
 
-  Window findWindow(const std::string& wanted) {
-    Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+  // Searched among the root's children and one level down, where a
+  // window manager puts the windows it frames.
+  Window findWindow(const std::string& wanted, Window parent = 0, int depth = 2) {
+    if (parent == 0) parent = DefaultRootWindow(display_);
+    Window root = 0, up = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
       XWindowAttributes attributes{};
       if (title(children[i]) == wanted && XGetWindowAttributes(display_, children[i], &attributes) &&
           attributes.map_state == IsViewable) {
         found = children[i];
       }
+      if (found == 0 && depth > 1) found = findWindow(wanted, children[i], depth - 1);
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -607,6 +712,9 @@ TEST_F(Dialogs, BrowserBoxOpensFilesAndWebAddressesAndGoesBackAndForth) {
   EXPECT_EQ(web, 1);
 }
 
+// The colour chooser's caption, in GTK's French.
+const std::string colourTitle = "S\u00e9lectionner une couleur";
+
 // The centres of the patches of one exact colour, top to bottom.
 struct Patch {
   int x, y, size;
@@ -660,7 +768,7 @@ TEST_F(Dialogs, ColorBoxKeepsTheColoursChosenBefore) {
   int columnStep = 0;
   const int chosen = withPerson<int>([&] { return colorBox(0x0000FF); },
                                      [&](Person& p) {
-                                       const Window w = p.waitForWindow("Color");
+                                       const Window w = p.waitForWindow(colourTitle);
                                        std::vector<std::uint32_t> pixels;
                                        int width = 0;
                                        shown(p, w, pixels, width);
@@ -680,7 +788,7 @@ TEST_F(Dialogs, ColorBoxKeepsTheColoursChosenBefore) {
   std::uint32_t besideFirst = 0;
   const int second = withPerson<int>([&] { return colorBox(0x0000FF); },
                                      [&](Person& p) {
-                                       const Window w = p.waitForWindow("Color");
+                                       const Window w = p.waitForWindow(colourTitle);
                                        std::vector<std::uint32_t> pixels;
                                        int width = 0;
                                        shown(p, w, pixels, width);
@@ -742,18 +850,366 @@ TEST_F(Dialogs, FileChoosersStartWhereAskedAndGiveFullPaths) {
       accept("Ouvrir"));
   EXPECT_EQ(opened, dir + "/liste.txt");
   const std::string chosen = withPerson<std::string>(
-      [&] { return std::string(folderBox("Dossier", (dir + "/").c_str())); }, accept("Dossier"));
+      [&] { return std::string(folderBox("Dossier", (dir + "/").c_str())); }, accept("Rechercher un dossier"));
   EXPECT_EQ(chosen, dir + "/");
 }
 
 TEST_F(Dialogs, ChoosersCancelWithEscape) {
   const int colour = withPerson<int>([&] { return colorBox(255); },
-                                     [&](Person& p) { p.keys(p.waitForWindow("Color"), {"Escape"}); });
+                                     [&](Person& p) { p.keys(p.waitForWindow(colourTitle), {"Escape"}); });
   EXPECT_EQ(colour, -1);
   const std::string path = withPerson<std::string>(
       [&] { return std::string(fileOpenBox("Ouvrir une liste", "/tmp/list.txt", "Texte|*.txt")); },
       [&](Person& p) { p.keys(p.waitForWindow("Ouvrir une liste"), {"Escape"}); });
   EXPECT_EQ(path, "");
+}
+
+// A box one call opens and a person's steps close.
+struct OpenedBox {
+  std::string title;
+  std::function<void()> open;
+  std::vector<Step> close;
+};
+
+// Opens each box in turn; `look` sees it on screen before it is closed.
+void lookAtEach(const std::vector<OpenedBox>& boxes,
+                const std::function<void(Person&, Window, const std::string&)>& look) {
+  for (const OpenedBox& box : boxes) {
+    withPerson<int>(
+        [&] {
+          box.open();
+          return 0;
+        },
+        [&](Person& p) {
+          const Window w = p.waitForWindow(box.title);
+          std::this_thread::sleep_for(300ms);
+          look(p, w, box.title);
+          play(p, w, box.close);
+        });
+  }
+}
+
+// Every box is a dialog of the caller's window: a dialog window type,
+// transient for the caller's own window, with no maximise; minimised, it
+// goes with that window (which a taskbar shows) and comes back with it.
+TEST_F(Dialogs, BoxesAreDialogsOfTheCallersWindow) {
+  Person caller;
+  const Window own = caller.openOwnWindow("Numidor en attente");
+  ASSERT_NE(own, 0u);
+  lookAtEach({{"Message", [&] { msgBox("Message", "texte", 4); }, {press({"Return"})}},
+              {"Question", [&] { inputBox("Question", "Nombre", "12"); }, {press({"Return"})}},
+              {"Texte", [&] { textBox(400, 300, "Texte", "a\r\nb"); }, {closeBox}},
+              {"Page", [&] { htmlBox(800, 600, "Page", resultTablePage().c_str()); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               EXPECT_EQ(p.atoms(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"})
+                   << title;
+               EXPECT_EQ(p.transientFor(w), own) << title;
+               const std::vector<std::string> actions = p.atoms(w, "_NET_WM_ALLOWED_ACTIONS");
+               EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end()) << title;
+               for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                           "_NET_WM_ACTION_RESIZE"}) {
+                 EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << title << " " << refused;
+               }
+             });
+  // Minimised, the page box takes the caller's window with it; brought
+  // back from the taskbar, the caller's window brings the box back.
+  const int shown = withPerson<int>(
+      [&] { return htmlBox(800, 600, "Page", resultTablePage().c_str()); },
+      [&](Person& p) {
+        const Window w = p.waitForWindow("Page");
+        std::this_thread::sleep_for(300ms);
+        p.minimise(w);
+        for (int i = 0; i < 100 && (p.state(w) != 3 || p.state(own) != 3); ++i) std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(p.state(w), 3) << "the box is minimised";
+        EXPECT_EQ(p.state(own), 3) << "the caller's window goes with it";
+        p.activate(own);
+        for (int i = 0; i < 100 && !p.isShown("Page"); ++i) std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(p.isShown("Page")) << "the box comes back with the caller's window";
+        p.closeBox(w);
+      });
+  EXPECT_EQ(shown, 1);
+}
+
+// With no window of the caller on screen there is nothing to bring a
+// minimised box back: it does not stay minimised.
+TEST_F(Dialogs, ABoxWithNothingToGoWithIsNotLeftMinimised) {
+  const int shown = withPerson<int>([&] { return htmlBox(800, 600, "Seule", resultTablePage().c_str()); },
+                                    [&](Person& p) {
+                                      const Window w = p.waitForWindow("Seule");
+                                      EXPECT_EQ(p.transientFor(w), 0u);
+                                      std::this_thread::sleep_for(300ms);
+                                      p.minimise(w);
+                                      std::this_thread::sleep_for(500ms);
+                                      EXPECT_EQ(p.state(w), 1);
+                                      EXPECT_TRUE(p.isShown("Seule"));
+                                      p.closeBox(w);
+                                    });
+  EXPECT_EQ(shown, 1);
+}
+
+// The whole window, title bar included, is in the middle of the screen.
+TEST_F(Dialogs, BoxesAreCentredWithTheirFrame) {
+  lookAtEach({{"Au milieu", [&] { htmlBox(800, 600, "Au milieu", ""); }, {closeBox}},
+              {"Message au milieu", [&] { msgBox("Message au milieu", "texte", 0); }, {press({"Return"})}},
+              {"Texte au milieu", [&] { textBox(500, 400, "Texte au milieu", ""); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               const Person::Outer o = p.outer(w);
+               EXPECT_GT(o.height, 0);
+               EXPECT_NEAR(o.left, (1920 - o.width) / 2, 3) << title;
+               EXPECT_NEAR(o.top, (1080 - o.height) / 2, 3) << title;
+             });
+}
+
+// A page measures 20 "a" in its default, sans-serif and monospace fonts
+// and shows each width (pixels) as the blue of a band of its own.
+TEST_F(Dialogs, PagesInTheFontsTheyWereWrittenFor) {
+  const std::string page =
+      "<html><body style='margin:0'>"
+      "<div id=d style='height:100px'><span>aaaaaaaaaaaaaaaaaaaa</span></div>"
+      "<div id=s style='height:100px;font-family:sans-serif'><span>aaaaaaaaaaaaaaaaaaaa</span></div>"
+      "<div id=m style='height:100px;font-family:monospace'><span>aaaaaaaaaaaaaaaaaaaa</span></div>"
+      "<script>for (const id of ['d', 's', 'm']) { const band = document.getElementById(id);"
+      " const w = Math.round(band.firstChild.getBoundingClientRect().width);"
+      " band.style.background = 'rgb(1, 2, ' + w + ')'; band.style.color = 'rgb(1, 2, ' + w + ')'; }</script>";
+  std::uint32_t serif = 0, sans = 0, mono = 0;
+  withPerson<int>([&] { return htmlBox(800, 600, "Largeurs", page.c_str()); },
+                  [&](Person& p) {
+                    const Window w = p.waitForWindow("Largeurs");
+                    for (int i = 0; i < 250 && (serif & 0xFFFF00) != 0x010200; ++i) {
+                      std::this_thread::sleep_for(20ms);
+                      const auto shown = p.pixels(w, 800, 600);
+                      if (shown.size() != 800u * 600u) continue;
+                      serif = shown[50 * 800 + 400];
+                      sans = shown[150 * 800 + 400];
+                      mono = shown[250 * 800 + 400];
+                    }
+                    p.closeBox(w);
+                  });
+  ASSERT_EQ(serif & 0xFFFF00, 0x010200u) << "the page did not measure its fonts";
+  // A browser's Times New Roman, Arial and Courier New: 142, 178 and 156 pixels.
+  EXPECT_NEAR(static_cast<int>(serif & 0xFF), 142, 1);
+  EXPECT_NEAR(static_cast<int>(sans & 0xFF), 178, 1);
+  EXPECT_NEAR(static_cast<int>(mono & 0xFF), 156, 1);
+}
+
+// Far enough from the strip's background to be a button's edge.
+bool edge(std::uint32_t p, std::uint32_t background) {
+  auto channel = [](std::uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
+  int distance = 0;
+  for (const int shift : {0, 8, 16}) distance += std::abs(channel(p, shift) - channel(background, shift));
+  return distance > 40;
+}
+
+// Each button's edges lie on the rectangle the frame gives it, with the
+// strip's background just outside: no button is larger than its place or
+// runs into the next.
+TEST_F(Dialogs, ButtonsTakeTheirPlacesInTheStrip) {
+  struct Rect {
+    int left, top, width, height;
+  };
+  struct Strip {
+    int width, height;
+    std::vector<Rect> buttons;
+  };
+  const std::map<std::string, Strip> strips = {
+      {"Boutons page", {800, 600, {{350, 560, 100, 26}}}},
+      {"Boutons navigateur", {600, 400, {{0, 360, 50, 25}, {60, 360, 75, 25}, {145, 360, 75, 25}, {235, 360, 50, 25}}}},
+  };
+  std::map<std::string, std::vector<std::uint32_t>> pictures;
+  lookAtEach({{"Boutons page", [&] { htmlBox(800, 600, "Boutons page", ""); }, {closeBox}},
+              {"Boutons navigateur", [&] { browserBox(600, 400, "Boutons navigateur", ""); }, {closeBox}}},
+             [&](Person& p, Window w, const std::string& title) {
+               pictures[title] = p.pixels(w, strips.at(title).width, strips.at(title).height);
+             });
+  for (const auto& [title, box] : strips) {
+    const std::vector<std::uint32_t>& shown = pictures[title];
+    ASSERT_EQ(shown.size(), static_cast<size_t>(box.width * box.height));
+    savePng("promptkit_buttons_" + std::to_string(box.width) + ".png", shown, box.width, box.height);
+    auto at = [&](int x, int y) { return shown[static_cast<size_t>(y * box.width + x)]; };
+    const std::uint32_t background = at(box.width - 3, box.height - 3);
+    for (const Rect& b : box.buttons) {
+      const int midX = b.left + b.width / 2, midY = b.top + b.height / 2;
+      const int right = b.left + b.width - 1, bottom = b.top + b.height - 1;
+      EXPECT_TRUE(edge(at(b.left, midY), background)) << title << " left edge at " << b.left;
+      EXPECT_TRUE(edge(at(right, midY), background)) << title << " right edge at " << right;
+      EXPECT_TRUE(edge(at(midX, b.top), background)) << title << " top edge at " << b.top;
+      EXPECT_TRUE(edge(at(midX, bottom), background)) << title << " bottom edge at " << bottom;
+      if (b.left > 0) {
+        EXPECT_FALSE(edge(at(b.left - 1, midY), background)) << title << " left of " << b.left;
+      }
+      EXPECT_FALSE(edge(at(right + 1, midY), background)) << title << " right of " << right;
+      EXPECT_FALSE(edge(at(midX, b.top - 1), background)) << title << " above " << b.top;
+      EXPECT_FALSE(edge(at(midX, bottom + 2), background)) << title << " below " << bottom;
+    }
+  }
+}
+
+// The engine's frame clock in this process: ticking when its thread woke
+// in the last 200 ms.
+bool frameClockTicking() {
+  auto wakes = [] {
+    long total = -1;
+    DIR* tasks = opendir("/proc/self/task");
+    while (const dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+      const std::string task = std::string("/proc/self/task/") + entry->d_name;
+      std::string name;
+      std::getline(std::ifstream(task + "/comm"), name);
+      if (name != "VBlankMonitor") continue;
+      std::ifstream status(task + "/status");
+      for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total = std::atol(line.c_str() + 24);
+      }
+    }
+    if (tasks != nullptr) closedir(tasks);
+    return total;
+  };
+  const long before = wakes();
+  std::this_thread::sleep_for(200ms);
+  return wakes() != before;
+}
+
+// A page box returns as soon as it is closed, and the web engine does not
+// keep ticking in the caller's process afterwards: closed at rest, and
+// closed while the page still redraws after the pointer crossed it.
+TEST_F(Dialogs, APageBoxReturnsAtOnceAndLeavesNothingTicking) {
+  const std::string page = resultTablePage();
+  for (const bool busy : {false, true}) {
+    std::atomic<std::int64_t> closedAt{0};
+    std::int64_t returned = 0;
+    const int result = withPerson<int>(
+        [&] {
+          const int shown = htmlBox(800, 600, "Retour", page.c_str());
+          returned = std::chrono::steady_clock::now().time_since_epoch().count();
+          return shown;
+        },
+        [&](Person& p) {
+          const Window w = p.waitForWindow("Retour");
+          EXPECT_TRUE(p.waitForColour(w, 700, 500, 0xdde2b0));
+          std::this_thread::sleep_for(1s);
+          if (busy) {
+            for (const char* x : {"100", "300", "500"}) xdotool({"mousemove", "--window", std::to_string(w), x, "200"});
+          }
+          closedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+          p.closeBox(w);
+        });
+    EXPECT_EQ(result, 1);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::duration(returned - closedAt.load()));
+    std::printf("closed %s: returned %lld ms after the close\n", busy ? "after the pointer moved" : "at rest",
+                static_cast<long long>(took.count()));
+    EXPECT_LT(took.count(), busy ? 300 : 50) << (busy ? "busy" : "at rest");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(frameClockTicking()) << (busy ? "busy" : "at rest");
+  }
+}
+
+// Right-click on a report offers Copy and Select All: the last item selects
+// the text and leaves the page as it was (Reload there would blank it).
+TEST_F(Dialogs, AReportsMenuCopiesAndSelectsButNeverReloads) {
+  const std::string page = resultTablePage();
+  std::vector<std::uint32_t> shown;
+  withPerson<int>([&] { return htmlBox(800, 600, "Menu", page.c_str()); },
+                  [&](Person& p) {
+                    const Window w = p.waitForWindow("Menu");
+                    EXPECT_TRUE(p.waitForColour(w, 700, 500, 0xdde2b0));
+                    xdotool({"mousemove", "--window", std::to_string(w), "600", "300", "click", "3"});
+                    std::this_thread::sleep_for(500ms);
+                    xdotool({"key", "--delay", "100", "Up", "Return"});
+                    std::this_thread::sleep_for(800ms);
+                    shown = p.pixels(w, 800, 600);
+                    p.closeBox(w);
+                  });
+  ASSERT_EQ(shown.size(), 800u * 600u);
+  savePng("promptkit_menu_select_all.png", shown, 800, 600);
+  EXPECT_EQ(shown[500 * 800 + 700], 0xdde2b0u) << "the page is still there";
+  // The selection's colour over the page: bluer than the page's yellow.
+  const auto selected = std::count_if(shown.begin(), shown.begin() + 550 * 800, [](std::uint32_t px) {
+    const int r = static_cast<int>(px >> 16), b = static_cast<int>(px & 0xFF);
+    return b > r + 8 && r + b > 250;
+  });
+  EXPECT_GT(selected, 500) << "the text is selected";
+}
+
+// A page longer and wider than its box shows both scroll bars at rest, not
+// only while the pointer moves.
+TEST_F(Dialogs, ScrollBarsStayOnScreen) {
+  const std::string page =
+      "<html><body bgcolor='#dde2b0'><div style='width:2000px;height:2000px'>Une longue page</div>";
+  std::vector<std::uint32_t> shown;
+  withPerson<int>([&] { return htmlBox(600, 400, "Longue", page.c_str()); },
+                  [&](Person& p) {
+                    const Window w = p.waitForWindow("Longue");
+                    EXPECT_TRUE(p.waitForColour(w, 300, 150, 0xdde2b0));
+                    xdotool({"mousemove", "0", "0"});
+                    std::this_thread::sleep_for(1500ms);
+                    shown = p.pixels(w, 600, 400);
+                    p.closeBox(w);
+                  });
+  ASSERT_EQ(shown.size(), 600u * 400u);
+  savePng("promptkit_scroll_bars.png", shown, 600, 400);
+  // The page is 350 pixels high: the vertical bar along its right edge,
+  // the horizontal one along its bottom.
+  int vertical = 0, horizontal = 0;
+  for (int y = 20; y < 320; ++y) vertical += shown[static_cast<size_t>(y * 600 + 594)] != 0xdde2b0;
+  for (int x = 20; x < 560; ++x) horizontal += shown[static_cast<size_t>(344 * 600 + x)] != 0xdde2b0;
+  EXPECT_GT(vertical, 280);
+  EXPECT_GT(horizontal, 500);
+}
+
+// The button that Return presses carries a dark frame from the start, and
+// the frame goes with the focus.
+TEST_F(Dialogs, TheDefaultButtonIsMarked) {
+  auto marks = [](const std::vector<std::uint32_t>& pixels, int width, double& meanX) {
+    long count = 0, sum = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      if (pixels[i] == 0x1c1c1c) {
+        ++count;
+        sum += static_cast<long>(i % static_cast<size_t>(width));
+      }
+    }
+    meanX = count > 0 ? static_cast<double>(sum) / count : 0;
+    return count;
+  };
+  long first = 0, second = 0;
+  double firstX = 0, secondX = 0;
+  int width = 0;
+  const int answer = withPerson<int>([&] { return msgBox("Marque", "Souhaitez-vous continuer ?", 3); },
+                                     [&](Person& p) {
+                                       const Window w = p.waitForWindow("Marque");
+                                       std::this_thread::sleep_for(300ms);
+                                       int height = 0;
+                                       p.size(w, width, height);
+                                       first = marks(p.pixels(w, width, height), width, firstX);
+                                       p.keys(w, {"Tab"});
+                                       std::this_thread::sleep_for(200ms);
+                                       second = marks(p.pixels(w, width, height), width, secondX);
+                                       p.keys(w, {"Return"});
+                                     });
+  EXPECT_EQ(answer, 7);
+  EXPECT_GT(first, 150) << "Yes is marked before any key";
+  EXPECT_GT(second, 150);
+  EXPECT_LT(firstX, width / 2.0);
+  EXPECT_GT(secondX, firstX + 40) << "the mark went to No with the focus";
+}
+
+// The choosers speak GTK's French; the caller's numbers and messages keep
+// their C forms after them.
+TEST_F(Dialogs, ChoosersInFrenchNumbersUnchanged) {
+  EXPECT_EQ(withPerson<int>([&] { return colorBox(255); },
+                            [&](Person& p) { p.keys(p.waitForWindow(colourTitle), {"Escape"}); }),
+            -1);
+  EXPECT_EQ(std::string(withPerson<std::string>([&] { return std::string(folderBox("Dossier des listes", "/tmp")); },
+                                                [&](Person& p) {
+                                                  const Window w = p.waitForWindow("Rechercher un dossier");
+                                                  std::this_thread::sleep_for(300ms);
+                                                  p.keys(w, {"Escape"});
+                                                })),
+            "");
+  EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+  char number[16];
+  std::snprintf(number, sizeof number, "%.1f", 2.5);
+  EXPECT_STREQ(number, "2.5");
+  EXPECT_STREQ(std::strerror(ENOENT), "No such file or directory");
 }
 
 }  // namespace

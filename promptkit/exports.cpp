@@ -35,6 +35,7 @@ extern "C" {
 std::int32_t MsgBox(const char* title, const char* message, std::int32_t style) {
   try {
     if (!dialogs::displayReady()) return 0;
+    const dialogs::FrenchTexts french;
     return dialogs::messageBox(fromCaller(title), fromCaller(message), style);
   } catch (...) {
     return 0;
@@ -44,6 +45,7 @@ std::int32_t MsgBox(const char* title, const char* message, std::int32_t style) 
 const char* InputBox(const char* title, const char* prompt, const char* answer) {
   try {
     if (!dialogs::displayReady()) return noResult();
+    const dialogs::FrenchTexts french;
     return keepResult(dialogs::inputBox(fromCaller(title), fromCaller(prompt), fromCaller(answer)));
   } catch (...) {
     return noResult();
@@ -53,6 +55,7 @@ const char* InputBox(const char* title, const char* prompt, const char* answer) 
 const char* TextBox(std::int32_t width, std::int32_t height, const char* title, const char* text) {
   try {
     if (!dialogs::displayReady()) return noResult();
+    const dialogs::FrenchTexts french;
     return keepResult(dialogs::textBox(width, height, fromCaller(title), fromCaller(text)));
   } catch (...) {
     return noResult();
@@ -62,6 +65,7 @@ const char* TextBox(std::int32_t width, std::int32_t height, const char* title, 
 std::int32_t HtmlBox(std::int32_t width, std::int32_t height, const char* title, const char* html) {
   try {
     if (!dialogs::displayReady()) return 0;
+    const dialogs::FrenchTexts french;
     return dialogs::htmlBox(width, height, fromCaller(title), html != nullptr ? html : "");
   } catch (...) {
     return 0;
@@ -72,6 +76,7 @@ std::int32_t BrowserBox(std::int32_t width, std::int32_t height, const char* tit
                         const char* url) {
   try {
     if (!dialogs::displayReady()) return 0;
+    const dialogs::FrenchTexts french;
     return dialogs::browserBox(width, height, fromCaller(title), fromCaller(url));
   } catch (...) {
     return 0;
@@ -81,6 +86,7 @@ std::int32_t BrowserBox(std::int32_t width, std::int32_t height, const char* tit
 std::int32_t ColorBox(std::int32_t colour) {
   try {
     if (!dialogs::displayReady()) return -1;
+    const dialogs::FrenchTexts french;
     return dialogs::colorBox(colour);
   } catch (...) {
     return -1;
@@ -90,6 +96,7 @@ std::int32_t ColorBox(std::int32_t colour) {
 const char* FileOpenBox(const char* title, const char* defaultFile, const char* pattern) {
   try {
     if (!dialogs::displayReady()) return noResult();
+    const dialogs::FrenchTexts french;
     return keepResult(dialogs::fileBox(false, fromCaller(title), fromCaller(defaultFile),
                                        fromCaller(pattern)));
   } catch (...) {
@@ -100,6 +107,7 @@ const char* FileOpenBox(const char* title, const char* defaultFile, const char* 
 const char* FileSaveBox(const char* title, const char* defaultFile, const char* pattern) {
   try {
     if (!dialogs::displayReady()) return noResult();
+    const dialogs::FrenchTexts french;
     return keepResult(dialogs::fileBox(true, fromCaller(title), fromCaller(defaultFile),
                                        fromCaller(pattern)));
   } catch (...) {
@@ -110,6 +118,7 @@ const char* FileSaveBox(const char* title, const char* defaultFile, const char* 
 const char* FolderBox(const char* title, const char* initialPath) {
   try {
     if (!dialogs::displayReady()) return noResult();
+    const dialogs::FrenchTexts french;
     return keepResult(dialogs::folderBox(fromCaller(title), fromCaller(initialPath)));
   } catch (...) {
     return noResult();

@@ -8,7 +8,15 @@
 // into its new window.
 #include <webkit2/webkit2.h>
 
+#include <dirent.h>
+#include <sys/syscall.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "promptkit/dialog_rules.h"
 #include "promptkit/dialogs.h"
@@ -26,11 +34,30 @@ WebKitWebContext* webContext() {
 
 WebKitWebView* newWebView() {
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webContext()));
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
   // The pages are plain reports: drawn in software they need no GPU, and
   // behave the same on any X server.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The pages were laid out for a browser's default fonts (Times New Roman,
+  // Arial, Courier New at 16 px): these have the same widths, so lines
+  // break and tables end where their authors saw them.
+  webkit_settings_set_default_font_family(settings, "Liberation Serif");
+  webkit_settings_set_serif_font_family(settings, "Liberation Serif");
+  webkit_settings_set_sans_serif_font_family(settings, "Liberation Sans");
+  webkit_settings_set_monospace_font_family(settings, "Liberation Mono");
+  webkit_settings_set_default_font_size(settings, 16);
+  webkit_settings_set_default_monospace_font_size(settings, 13);
   return view;
+}
+
+// A report offers to copy its text, nothing that would load another page
+// into the box (Back, Forward, Reload).
+gboolean reportMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  webkit_context_menu_remove_all(menu);
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_COPY));
+  webkit_context_menu_append(menu,
+                             webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL));
+  return FALSE;
 }
 
 // The page box's view, kept between calls (held by a reference of ours
@@ -38,6 +65,7 @@ WebKitWebView* newWebView() {
 WebKitWebView* pageView() {
   static WebKitWebView* view = [] {
     WebKitWebView* made = newWebView();
+    g_signal_connect(made, "context-menu", G_CALLBACK(reportMenu), nullptr);
     g_object_ref_sink(made);
     return made;
   }();
@@ -106,32 +134,68 @@ gboolean noHistoryButtons(GtkWidget*, GdkEventButton* event, gpointer) {
   return event->button == 8 || event->button == 9;
 }
 
-GtkWidget* addButton(FrameWindow& frame, const char* label, int left, int top, int width,
-                     int height) {
-  GtkWidget* button = gtk_button_new_with_label(label);
-  gtk_widget_set_size_request(button, width, height);
-  gtk_fixed_put(frame.layout, button, left, top);
-  return button;
-}
-
 void setFlag(GtkButton*, gpointer data) { *static_cast<bool*>(data) = true; }
 
-// Once its window is gone the view tells the engine it is hidden; the engine
-// answers by stopping the frame clock it runs in this process, an answer
-// this thread can only take while it turns the main loop, which the caller
-// does not do between boxes. Left unanswered, the clock ticks on at the
-// screen's rate after the box has closed. The answer comes about 0.1 s after
-// the close: the loop is turned a while longer than that.
+// The engine ticks a frame clock at the screen's rate in a thread of its
+// own in this process while the page's process asks for frames, and sends it
+// each tick through its message threads. Once the page is hidden that
+// process asks no more, but its answer is a message this thread takes only
+// while it turns the main loop, which the caller does not do between boxes:
+// left unanswered, the clock ticks on after the box has closed. Ticks that
+// send nothing mean the answer is in; the clock then stops by itself.
+struct EngineThreads {
+  bool clockTicking = false;
+  long ticks = 0;
+  long messages = 0;
+};
+
+long switches(const std::string& task) {
+  std::ifstream status(task + "/status");
+  std::string line;
+  const std::string key = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size(), key) == 0) return std::atol(line.c_str() + key.size());
+  }
+  return 0;
+}
+
+EngineThreads engineThreads() {
+  EngineThreads seen;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return seen;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = std::string("/proc/self/task/") + entry->d_name;
+    std::string name;
+    std::getline(std::ifstream(task + "/comm"), name);
+    if (name == "VBlankMonitor") {
+      // Parked on its condition when stopped, asleep between ticks or
+      // running while it ticks.
+      long call = -1;
+      std::ifstream(task + "/syscall") >> call;
+      seen.clockTicking = call != SYS_futex;
+      seen.ticks = switches(task);
+    } else if (name == "ReceiveQueue") {
+      seen.messages += switches(task);
+    }
+  }
+  closedir(tasks);
+  return seen;
+}
+
 void letEngineStopFrameClock() {
-  bool settled = false;
-  g_timeout_add(
-      400,
-      [](gpointer data) -> gboolean {
-        *static_cast<bool*>(data) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &settled);
-  runUntil(settled);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  EngineThreads before = engineThreads();
+  while (before.clockTicking && std::chrono::steady_clock::now() < limit) {
+    EngineThreads after = before;
+    while (after.clockTicking && after.ticks < before.ticks + 2 && std::chrono::steady_clock::now() < limit) {
+      while (gtk_events_pending()) gtk_main_iteration();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      after = engineThreads();
+    }
+    if (after.messages == before.messages) return;
+    before = after;
+  }
 }
 
 }  // namespace
@@ -147,7 +211,7 @@ int htmlBox(int width, int height, const std::string& title, std::string_view pa
   gtk_fixed_put(frame.layout, GTK_WIDGET(view), 0, 0);
   const gulong sideButtons =
       g_signal_connect(view, "button-press-event", G_CALLBACK(noHistoryButtons), nullptr);
-  GtkWidget* close = addButton(frame, "Close", size.width / 2 - 50, size.height - 40, 100, 26);
+  GtkWidget* close = addFrameButton(frame, "Close", size.width / 2 - 50, size.height - 40, 100, 26, true);
   g_signal_connect(close, "clicked", G_CALLBACK(setFlag), &frame.closed);
   // The keyboard goes to the page, so the arrows and Page Down scroll it.
   gtk_widget_grab_focus(GTK_WIDGET(view));
@@ -190,10 +254,10 @@ int browserBox(int width, int height, const std::string& title, const std::strin
   gtk_widget_set_size_request(GTK_WIDGET(view), size.width, std::max(size.height - 50, 1));
   gtk_fixed_put(frame.layout, GTK_WIDGET(view), 0, 0);
   const int top = size.height - 40;
-  GtkWidget* back = addButton(frame, "Back", 0, top, 50, 25);
-  GtkWidget* forward = addButton(frame, "Forward", 60, top, 75, 25);
-  GtkWidget* stop = addButton(frame, "Stop Load", 145, top, 75, 25);
-  GtkWidget* close = addButton(frame, "Close", 235, top, 50, 25);
+  GtkWidget* back = addFrameButton(frame, "Back", 0, top, 50, 25);
+  GtkWidget* forward = addFrameButton(frame, "Forward", 60, top, 75, 25);
+  GtkWidget* stop = addFrameButton(frame, "Stop Load", 145, top, 75, 25);
+  GtkWidget* close = addFrameButton(frame, "Close", 235, top, 50, 25, true);
   g_signal_connect(back, "clicked", G_CALLBACK(goBack), view);
   g_signal_connect(forward, "clicked", G_CALLBACK(goForward), view);
   g_signal_connect(stop, "clicked", G_CALLBACK(stopLoad), view);

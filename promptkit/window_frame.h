@@ -1,6 +1,7 @@
 // What every promptkit dialog shares on GTK: opening the display once on the
-// calling thread, the screen size, a window of the library's frame, showing
-// it with the keyboard, and running it until the dialog is done.
+// calling thread, the screen size, a window of the library's frame, making a
+// window a modal dialog of the caller's window, showing it with the
+// keyboard, and running it until the dialog is done.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -28,13 +29,25 @@ struct FrameWindow {
 };
 void openFrame(FrameWindow& frame, int width, int height, const std::string& title);
 
+// A push button of the frame at an exact place and size, in the frame's
+// small font; `isDefault` marks it as the button Return would press.
+GtkWidget* addFrameButton(FrameWindow& frame, const char* label, int left, int top, int width,
+                          int height, bool isDefault = false);
+
+// Makes a window a dialog of the caller's: a dialog window type, transient
+// for the caller's own window when it has one on screen, no minimise or
+// maximise where the window manager lets a window say so, and never left
+// minimised with nothing to bring it back. Call before the window is shown.
+void makeDialog(GtkWidget* window);
+
+// Places a window of this client size so that the whole window, frame and
+// title bar included, is in the middle of the screen.
+void centre(GtkWidget* window, int width, int height);
+
 // Shows the window (kept above the caller's windows when `above`), waits
 // until the X server has it on screen and gives it the keyboard: no window
 // manager is needed for the dialog to take keys at once.
 void showWithKeyboard(GtkWidget* window, bool above = true);
-
-// Places a window of this outer size in the middle of the screen.
-void centre(GtkWidget* window, int width, int height);
 
 // Dispatches events until `done` is set.
 void runUntil(const bool& done);

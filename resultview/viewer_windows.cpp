@@ -4,12 +4,21 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include "platform/window_title.h"
 
 namespace {
 
 // Sixteen 60-pixel columns, then the rest of the line. FLTK keeps the pointer, so the table
 // lives as long as the program.
 const int columnWidths[] = {60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 0};
+
+// Shows a window with its title in both the old and the new title properties.
+void showWithTitle(Fl_Window& window) {
+  window.show();
+  numidor::setWindowTitle(fl_display, fl_xid(&window), window.label());
+}
 
 void onListSelection(Fl_Widget*, void* windows) {
   showComboDetail(*static_cast<ViewerWindows*>(windows));
@@ -36,7 +45,7 @@ void buildDetailWindow(ViewerWindows& windows) {
 void showComboDetail(ViewerWindows& windows) {
   const auto lines = detailForLine(*windows.data, windows.listBrowser->value());
   if (!lines) return;
-  windows.detailWindow->show();
+  showWithTitle(*windows.detailWindow);
   windows.detailBrowser->clear();
   windows.detailBrowser->add(lines->header.c_str());
   windows.detailBrowser->add(lines->values.c_str());
@@ -45,7 +54,7 @@ void showComboDetail(ViewerWindows& windows) {
 void openWindows(ViewerWindows& windows) {
   buildResultWindow(windows);
   windows.listBrowser->callback(onListSelection, &windows);
-  windows.resultWindow->show();
+  showWithTitle(*windows.resultWindow);
   buildDetailWindow(windows);
 }
 

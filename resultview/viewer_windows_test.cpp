@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+// Last: Xlib's macros clash with the headers above.
+#include <FL/x.H>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -97,6 +102,40 @@ TEST_F(ResultviewWindows, SelectionReplacesTheDetailAndShowsItAgain) {
 
   select(1);  // the header row: an entry of zeros
   EXPECT_EQ(detailLines(), (std::vector<std::string>{"S 2\tS 3\tEC2\tEC3", "0\t0\t3\t3"}));
+}
+
+// A text property of a shown window: its type's name and its bytes.
+std::pair<std::string, std::string> textProperty(Fl_Window& window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::pair<std::string, std::string> out;
+  if (XGetWindowProperty(fl_display, fl_xid(&window), XInternAtom(fl_display, name, False), 0, 1024, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    char* typeName = XGetAtomName(fl_display, type);
+    out = {typeName, std::string(reinterpret_cast<char*>(data), count)};
+    XFree(typeName);
+    XFree(data);
+  }
+  return out;
+}
+
+// Window managers that read the old title properties take them as Latin-1:
+// UTF-8 there shows as "RÃ©sultats".
+TEST_F(ResultviewWindows, TitlesInLatin1AndInUtf8) {
+  using Text = std::pair<std::string, std::string>;
+  select(2);
+  Fl_Window& result = *windows_.resultWindow;
+  Fl_Window& detail = *windows_.detailWindow;
+  EXPECT_EQ(textProperty(result, "WM_NAME"), (Text{"STRING", "R\xE9sultats"}));
+  EXPECT_EQ(textProperty(result, "WM_ICON_NAME"), (Text{"STRING", "R\xE9sultats"}));
+  EXPECT_EQ(textProperty(result, "_NET_WM_NAME"), (Text{"UTF8_STRING", "Résultats"}));
+  EXPECT_EQ(textProperty(detail, "WM_NAME"),
+            (Text{"STRING", "D\xE9tail des sorties de la  s\xE9lection sur l'ensemble des tirages"}));
+  EXPECT_EQ(textProperty(detail, "_NET_WM_NAME"),
+            (Text{"UTF8_STRING", "Détail des sorties de la  sélection sur l'ensemble des tirages"}));
 }
 
 }  // namespace

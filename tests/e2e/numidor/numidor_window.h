@@ -130,6 +130,12 @@ class Screen {
   // What a window manager sends for the close box, the system menu's Close and Alt+F4.
   void closeBox(Window w) { sendCloseRequest(display_, w); }
 
+  // The window w is a dialog of, or 0.
+  Window transientFor(Window w) {
+    Window owner = 0;
+    return XGetTransientForHint(display_, w, &owner) != 0 ? owner : 0;
+  }
+
   // The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
   std::string title(Window w) {
     Atom type = 0;

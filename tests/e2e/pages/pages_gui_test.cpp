@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_window_manager.h"
 #include "tests/e2e/numidor/numidor_program.h"
 #include "tests/e2e/numidor/numidor_window.h"
 
@@ -160,31 +161,6 @@ std::vector<bool> titleText(const Picture& frame, int barTop, int barBottom) {
   return cluster;
 }
 
-// A window manager on the test's X server, so that window titles are drawn.
-class WindowManager {
- public:
-  WindowManager() {
-    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", 01, 0);
-    if (posix_spawnp(&pid_, "openbox", &quiet, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&quiet);
-  }
-  ~WindowManager() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  WindowManager(const WindowManager&) = delete;
-  WindowManager& operator=(const WindowManager&) = delete;
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = 0;
-};
-
 class Pages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,6 +190,10 @@ class Pages : public ::testing::Test {
     const Window welcome = page("Autour de Numidor...", 800, 600);
     if (checkWelcome && welcome != 0) {
       screenshot("pages_welcome.png");
+      // A dialog of numidor's own window, which is on screen behind it.
+      const Window main = screen.find(mainTitle);
+      EXPECT_NE(main, 0u);
+      EXPECT_EQ(screen.transientFor(welcome), main);
       const Picture pic = screen.picture(welcome);
       const std::vector<Band> lines = textBands(pic, 0, 800, 0, 550);
       std::vector<int> gaps;
@@ -262,6 +242,8 @@ struct RealFolder : ProgramFolder {
 };
 
 TEST_F(Pages, WelcomeBlankLinesAndTheWholeTableOfOutputsInEuromillion) {
+  const WindowManager manager;
+  ASSERT_TRUE(manager.started());
   const RealFolder p("pages_euro", "euro");
   RunningNumidor numidor(p.dir());
   ASSERT_TRUE(numidor.started());
@@ -271,21 +253,19 @@ TEST_F(Pages, WelcomeBlankLinesAndTheWholeTableOfOutputsInEuromillion) {
   const Window table = page("Tableau des Sorties", 1400, 800);
   ASSERT_NE(table, 0u);
   screenshot("pages_outputs_euro.png");
-  // The page is wider than the box: at first only the table's left frame
-  // shows; scrolled to the right, its right frame comes in, with the stars'
-  // columns before it. (The scroll bars are drawn over the page only while
-  // it scrolls, and shorter than a frame.)
-  const int viewBottom = 750, viewRight = 1400;
+  // In the fonts the page was written for, the whole table fits the box:
+  // both of its frames show, left of the page's vertical scroll bar, and
+  // Right has nothing to scroll to.
+  const int viewBottom = 750, viewRight = 1400 - 20;
   const std::vector<int> before = framedColumns(screen.picture(table), 0, viewRight, 0, viewBottom, 400);
   ASSERT_FALSE(before.empty());
   EXPECT_LT(before.front(), 30);
-  EXPECT_LT(before.back(), 30) << "the right frame is beyond the box at first";
+  EXPECT_GT(before.back(), 1000) << "the right frame is within the box";
   shell("xdotool key --delay 15 --repeat 80 Right");
   std::this_thread::sleep_for(500ms);
   screenshot("pages_outputs_euro_right.png");
   const std::vector<int> after = framedColumns(screen.picture(table), 0, viewRight, 0, viewBottom, 400);
-  ASSERT_FALSE(after.empty()) << "no table frame after scrolling right";
-  EXPECT_GT(after.front(), 700) << "the left frame scrolled out, the right one in";
+  EXPECT_EQ(after, before) << "the page scrolled sideways";
   closePage(table, "Tableau des Sorties", 1400, 800);
 }
 
@@ -335,9 +315,8 @@ TEST_F(Pages, SuperlotoRowsAndCycleRowsKeepApart) {
 // title bar shows the same text as a window of 1800 pixels with that title:
 // nothing cut, no ellipsis.
 TEST_F(Pages, ALongMessageTitleIsShownWhole) {
-  WindowManager manager;
+  const WindowManager manager;
   ASSERT_TRUE(manager.started());
-  std::this_thread::sleep_for(1s);
   const RealFolder p("pages_title", "loto");
   RunningNumidor numidor(p.dir());
   ASSERT_TRUE(numidor.started());
