@@ -4,21 +4,14 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
 
-#include "platform/window_title.h"
+#include "platform/fltk_title.h"
 
 namespace {
 
 // Sixteen 60-pixel columns, then the rest of the line. FLTK keeps the pointer, so the table
 // lives as long as the program.
 const int columnWidths[] = {60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 0};
-
-// Shows a window with its title in both the old and the new title properties.
-void showWithTitle(Fl_Window& window) {
-  window.show();
-  numidor::setWindowTitle(fl_display, fl_xid(&window), window.label());
-}
 
 void onListSelection(Fl_Widget*, void* windows) {
   showComboDetail(*static_cast<ViewerWindows*>(windows));
@@ -45,7 +38,7 @@ void buildDetailWindow(ViewerWindows& windows) {
 void showComboDetail(ViewerWindows& windows) {
   const auto lines = detailForLine(*windows.data, windows.listBrowser->value());
   if (!lines) return;
-  showWithTitle(*windows.detailWindow);
+  numidor::showWithTitle(*windows.detailWindow);
   windows.detailBrowser->clear();
   windows.detailBrowser->add(lines->header.c_str());
   windows.detailBrowser->add(lines->values.c_str());
@@ -54,7 +47,7 @@ void showComboDetail(ViewerWindows& windows) {
 void openWindows(ViewerWindows& windows) {
   buildResultWindow(windows);
   windows.listBrowser->callback(onListSelection, &windows);
-  showWithTitle(*windows.resultWindow);
+  numidor::showWithTitle(*windows.resultWindow);
   buildDetailWindow(windows);
 }
 

@@ -13,6 +13,8 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include "platform/window_title_test_support.h"
+
 namespace {
 
 class ResultviewWindows : public ::testing::Test {
@@ -104,22 +106,8 @@ TEST_F(ResultviewWindows, SelectionReplacesTheDetailAndShowsItAgain) {
   EXPECT_EQ(detailLines(), (std::vector<std::string>{"S 2\tS 3\tEC2\tEC3", "0\t0\t3\t3"}));
 }
 
-// A text property of a shown window: its type's name and its bytes.
 std::pair<std::string, std::string> textProperty(Fl_Window& window, const char* name) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::pair<std::string, std::string> out;
-  if (XGetWindowProperty(fl_display, fl_xid(&window), XInternAtom(fl_display, name, False), 0, 1024, False,
-                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    char* typeName = XGetAtomName(fl_display, type);
-    out = {typeName, std::string(reinterpret_cast<char*>(data), count)};
-    XFree(typeName);
-    XFree(data);
-  }
-  return out;
+  return numidor::windowTextProperty(fl_display, fl_xid(&window), name);
 }
 
 // Window managers that read the old title properties take them as Latin-1:

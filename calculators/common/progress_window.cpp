@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include "common/display_mode.h"
+#include "platform/fltk_title.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,7 +95,7 @@ ProgressWindow::ProgressWindow(const std::string& title) {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     static_cast<StopWindow*>(widget)->stop = true;
   });
-  w.window->show();
+  showWithTitle(*w.window);
   // Painted before the search starts: the search takes the processors at
   // once, and a window mapped but not drawn shows black until then. A
   // server that never exposes it does not hold the run up for long.

@@ -21,6 +21,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/window_title_test_support.h"
+
 namespace numidor::calc {
 namespace {
 
@@ -59,6 +61,18 @@ TEST_F(ProgressWindowOnScreen, ShowsItsValuesAndAScreenshotIsKept) {
   window.show("37%", "3 7 12 20 33 41  Perf=2     ", 37);
   EXPECT_EQ(window.percentText(), "37%");
   EXPECT_EQ(window.barPosition(), 37);
+  // The title in Latin-1 where window managers read Latin-1, in UTF-8 where
+  // they read UTF-8.
+  FILE* found = popen("xdotool search --onlyvisible --name 'Calcul Sorties Combi 6' | head -1", "r");
+  unsigned long id = 0;
+  ASSERT_EQ(fscanf(found, "%lu", &id), 1);
+  pclose(found);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  using Text = std::pair<std::string, std::string>;
+  EXPECT_EQ(windowTextProperty(display, id, "WM_NAME"), (Text{"STRING", "Calcul Sorties Combi 6 num\xE9ros"}));
+  EXPECT_EQ(windowTextProperty(display, id, "_NET_WM_NAME"), (Text{"UTF8_STRING", title}));
+  XCloseDisplay(display);
   const std::filesystem::path out = std::filesystem::path(NUMIDOR_TEST_OUTPUT) / "progress_window.png";
   std::filesystem::create_directories(out.parent_path());
   EXPECT_FALSE(serveDuring(window,
