@@ -1,26 +1,34 @@
-// The fast combination search against the plain reference, in the same run.
+// The fast combination search against the plain reference and against the
+// bound (bound_kernel.h), in the same run.
 //
-// Each case prints the ratio of the reference's time to the fast search's and a
-// checksum of the rows each produced: equal checksums mean the same list.
-//   calc_search_bench                     every case
-//   calc_search_bench --benchmark_filter=Fast   the fast searches only
+// Each case prints the times and a checksum of what each produced: equal
+// checksums mean the same list (the same kept scores for the bound, which
+// keeps no numbers). A case whose checksums differ ends the program.
+//   calc_search_bench                               every case
+//   calc_search_bench --benchmark_filter=Bound      the search beside the bound
+//   calc_search_bench --benchmark_filter=Fast       the fast searches only
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "bench/bench_support.h"
+#include "bench/calc/bound_kernel.h"
 #include "calculators/common/extension.h"
 #include "calculators/common/ranking.h"
 #include "calculators/common/reference_search.h"
 #include "calculators/common/search.h"
 #include "calculators/common/test_draws.h"
+#include "calculators/latecombo/latecombo.h"
 
 namespace numidor::calc {
 namespace {
 
 uint64_t checksum(const std::vector<PlainRow>& rows) {
-  return bench::rowsChecksum(rows, &PlainRow::numbers, &PlainRow::score);
+  return numidor::bench::rowsChecksum(rows, &PlainRow::numbers, &PlainRow::score);
 }
 
 struct Setup {
@@ -36,6 +44,130 @@ Setup setup(int drawCount, int numberMax, int poolSize) {
 }
 
 const KeepRule sixRule{16000, Better::higher, 0, false};
+
+uint64_t scoresChecksum(const std::vector<int32_t>& scores) {
+  return numidor::bench::Checksum().addAll(scores).value();
+}
+
+std::vector<int32_t> scoresOf(const std::vector<KeptRow>& rows) {
+  std::vector<int32_t> out;
+  for (const KeptRow& r : rows) out.push_back(r.score);
+  return out;
+}
+
+void requireEqual(const char* what, uint64_t a, uint64_t b) {
+  if (a == b) return;
+  std::fprintf(stderr, "%s: checksums differ (%016llx / %016llx)\n", what, static_cast<unsigned long long>(a),
+               static_cast<unsigned long long>(b));
+  std::exit(1);
+}
+
+// The search, the bound and the plain loop on the same seeded draws and rule:
+// k from a pool over draws, bestcombo's rule (game 0) or latecombo's (1), on
+// `threads` threads (0: all the process may use). The search and the bound
+// take turns, each timed in every iteration, and the best time of each counts.
+// The plain loop is timed on the combinations of the first k + 4 pool numbers
+// and its time for all of them estimated from that (it would take hours); the
+// small cases run it whole (Plain) and hold its list against the search's.
+void Bound(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  const int poolSize = static_cast<int>(state.range(1));
+  const int drawCount = static_cast<int>(state.range(2));
+  const int threads = static_cast<int>(state.range(3));
+  const bool late = state.range(4) == 1;
+  if (!bench::boundKernelRuns()) {
+    state.SkipWithError("the bound needs AVX-512 with the vector popcount");
+    return;
+  }
+  const int m = 3;
+  const std::vector<MainNumbers> draws = randomDraws(drawCount, 49, 2024);
+  const NumberRanking ranking = rankNumbers(draws, 49);
+  const std::vector<int32_t> pool = NumberRanking::pool(late ? ranking.lateOrder() : ranking.ranked, poolSize);
+  const KeepRule rule = late ? lateKeepRule(k, false) : k == 6 ? sixRule : KeepRule{5000, Better::higher, 0, true};
+  const int boundThreads = threads > 0 ? threads : threadCount(0);
+
+  double searchBest = 1e30, boundBest = 1e30;
+  uint64_t searchSum = 0, boundSum = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const SearchResult r = searchCombinations({draws, pool, k, m, rule, threads});
+    const double searchSeconds = numidor::bench::since(t0);
+    const auto t1 = std::chrono::steady_clock::now();
+    const std::vector<int32_t> b = bench::boundKeptScores(draws, pool, k, m, rule, boundThreads);
+    const double boundSeconds = numidor::bench::since(t1);
+    searchBest = std::min(searchBest, searchSeconds);
+    boundBest = std::min(boundBest, boundSeconds);
+    searchSum = scoresChecksum(scoresOf(r.rows));
+    boundSum = scoresChecksum(b);
+    state.SetIterationTime(searchSeconds);
+  }
+  char what[120];
+  std::snprintf(what, sizeof what, "%s k=%d pool=%d draws=%d threads=%d", late ? "late" : "best", k, poolSize,
+                drawCount, threads > 0 ? threads : boundThreads);
+  requireEqual(what, searchSum, boundSum);
+
+  const std::vector<int32_t> few(pool.begin(), pool.begin() + std::min(poolSize, k + 4));
+  const auto t2 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(referenceSearch(draws, few, k, m, rule));
+  const double plainSeconds =
+      numidor::bench::since(t2) / combinationCount(static_cast<int>(few.size()), k) * combinationCount(poolSize, k);
+
+  state.counters["search_s"] = searchBest;
+  state.counters["bound_s"] = boundBest;
+  state.counters["ratio"] = searchBest / boundBest;
+  state.counters["plain_s"] = plainSeconds;
+  std::printf("%s: search %.4f s, bound %.4f s, ratio %.2f, plain ~%.0f s (%.0fx), kept scores %016llx equal\n",
+              what, searchBest, boundBest, searchBest / boundBest, plainSeconds, plainSeconds / searchBest,
+              static_cast<unsigned long long>(searchSum));
+}
+// k, pool, draws, threads (0: all), game (0 bestcombo, 1 latecombo)
+BENCHMARK(Bound)
+    ->ArgsProduct({{6}, {49}, {2575, 5000}, {1, 0}, {0, 1}})
+    ->ArgsProduct({{8}, {46}, {2575, 5000}, {1, 0}, {0, 1}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The three on a size the plain loop runs whole: equal lists, equal kept scores.
+void Plain(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const bool late = state.range(1) == 1;
+  const int k = 6, m = 3;
+  const std::vector<MainNumbers> draws = randomDraws(1000, 49, 2024);
+  const NumberRanking ranking = rankNumbers(draws, 49);
+  const std::vector<int32_t> pool = NumberRanking::pool(late ? ranking.lateOrder() : ranking.ranked, 30);
+  const KeepRule rule = late ? lateKeepRule(k, false) : sixRule;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::vector<PlainRow> ref = referenceSearch(draws, pool, k, m, rule);
+    const double plainSeconds = numidor::bench::since(t0);
+    const auto t1 = std::chrono::steady_clock::now();
+    const SearchResult fast = searchCombinations({draws, pool, k, m, rule, threads});
+    const double searchSeconds = numidor::bench::since(t1);
+    std::vector<int32_t> bound;
+    double boundSeconds = 0;
+    if (bench::boundKernelRuns()) {
+      const auto t2 = std::chrono::steady_clock::now();
+      bound = bench::boundKeptScores(draws, pool, k, m, rule, threads > 0 ? threads : threadCount(0));
+      boundSeconds = numidor::bench::since(t2);
+    }
+    const std::vector<PlainRow> got = plainRows(fast.rows, k);
+    char what[80];
+    std::snprintf(what, sizeof what, "%s k=6 pool=30 draws=1000 threads=%d", late ? "late" : "best", threads);
+    requireEqual(what, checksum(ref), checksum(got));
+    std::vector<int32_t> refScores;
+    for (const PlainRow& r : ref) refScores.push_back(r.score);
+    if (!bound.empty()) requireEqual(what, scoresChecksum(refScores), scoresChecksum(bound));
+    state.counters["plain_s"] = plainSeconds;
+    state.counters["search_s"] = searchSeconds;
+    state.counters["bound_s"] = boundSeconds;
+    std::printf("%s: plain %.3f s, search %.4f s, bound %.4f s, plain/search %.0f, search/bound %.2f, "
+                "checksum %016llx equal\n",
+                what, plainSeconds, searchSeconds, boundSeconds, plainSeconds / searchSeconds,
+                boundSeconds > 0 ? searchSeconds / boundSeconds : 0.0, static_cast<unsigned long long>(checksum(ref)));
+  }
+}
+BENCHMARK(Plain)->ArgsProduct({{1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 // k = 6 from a pool of 30 over 1000 draws: reference and fast in one go.
 void RatioSixOf30(benchmark::State& state) {
