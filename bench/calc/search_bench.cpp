@@ -9,6 +9,8 @@
 //   calc_search_bench --benchmark_filter=Fast       the fast searches only
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +57,15 @@ std::vector<int32_t> scoresOf(const std::vector<KeptRow>& rows) {
   return out;
 }
 
+// Processor seconds of every thread of the process so far: with other work on
+// the machine, a fairer figure than elapsed time for several threads.
+double processorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 void requireEqual(const char* what, uint64_t a, uint64_t b) {
   if (a == b) return;
   std::fprintf(stderr, "%s: checksums differ (%016llx / %016llx)\n", what, static_cast<unsigned long long>(a),
@@ -86,17 +97,22 @@ void Bound(benchmark::State& state) {
   const KeepRule rule = late ? lateKeepRule(k, false) : k == 6 ? sixRule : KeepRule{5000, Better::higher, 0, true};
   const int boundThreads = threads > 0 ? threads : threadCount(0);
 
-  double searchBest = 1e30, boundBest = 1e30;
+  double searchBest = 1e30, boundBest = 1e30, searchCpu = 1e30, boundCpu = 1e30;
   uint64_t searchSum = 0, boundSum = 0;
   for (auto _ : state) {
+    const double c0 = processorSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     const SearchResult r = searchCombinations({draws, pool, k, m, rule, threads});
     const double searchSeconds = numidor::bench::since(t0);
+    const double c1 = processorSeconds();
     const auto t1 = std::chrono::steady_clock::now();
     const std::vector<int32_t> b = bench::boundKeptScores(draws, pool, k, m, rule, boundThreads);
     const double boundSeconds = numidor::bench::since(t1);
+    const double c2 = processorSeconds();
     searchBest = std::min(searchBest, searchSeconds);
     boundBest = std::min(boundBest, boundSeconds);
+    searchCpu = std::min(searchCpu, c1 - c0);
+    boundCpu = std::min(boundCpu, c2 - c1);
     searchSum = scoresChecksum(scoresOf(r.rows));
     boundSum = scoresChecksum(b);
     state.SetIterationTime(searchSeconds);
@@ -116,9 +132,12 @@ void Bound(benchmark::State& state) {
   state.counters["bound_s"] = boundBest;
   state.counters["ratio"] = searchBest / boundBest;
   state.counters["plain_s"] = plainSeconds;
-  std::printf("%s: search %.4f s, bound %.4f s, ratio %.2f, plain ~%.0f s (%.0fx), kept scores %016llx equal\n",
-              what, searchBest, boundBest, searchBest / boundBest, plainSeconds, plainSeconds / searchBest,
-              static_cast<unsigned long long>(searchSum));
+  state.counters["search_cpu_s"] = searchCpu;
+  state.counters["bound_cpu_s"] = boundCpu;
+  std::printf("%s: search %.4f s, bound %.4f s, ratio %.2f (processor time %.3f / %.3f s), plain ~%.0f s "
+              "(%.0fx), kept scores %016llx equal\n",
+              what, searchBest, boundBest, searchBest / boundBest, searchCpu, boundCpu, plainSeconds,
+              plainSeconds / searchBest, static_cast<unsigned long long>(searchSum));
 }
 // k, pool, draws, threads (0: all), game (0 bestcombo, 1 latecombo)
 BENCHMARK(Bound)

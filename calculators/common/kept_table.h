@@ -68,8 +68,13 @@ class KeptTable {
   // the capacity with fill rows.
   std::vector<KeptRow> rows() const;
 
+  // The rows held, in table order, without the fill rows.
+  std::vector<KeptRow> heldRows() const;
+
   // The table one thread would have filled with all the offers of these tables.
   static std::vector<KeptRow> merge(std::span<const KeptTable> tables);
+  // The same from each table's held rows.
+  static std::vector<KeptRow> merge(std::span<const std::vector<KeptRow>> held, const KeepRule& rule);
 
  private:
   struct Node {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <mutex>
 #include <thread>
 
 namespace numidor::calc {
@@ -70,6 +71,47 @@ constexpr int taskDepthLimit = 3;
 constexpr int orderShift = 40;            // order = task << 40 | place in the task
 constexpr uint64_t publishEvery = 1 << 14;
 
+// What every thread's table has taken, as a count by score, and the bar it
+// sets for all of them: once `capacity` combinations have a goodness of at
+// least B, a combination below B can end in no table's share of the result,
+// so no thread needs to offer it. (Each thread's own table only knows its own
+// offers and would keep taking what others have already beaten.)
+class SharedBar {
+ public:
+  SharedBar(const KeepRule& rule, int drawCount)
+      : capacity_(static_cast<uint64_t>(std::max(rule.capacity, 0))), lower_(rule.better == Better::lower),
+        counts_(static_cast<std::size_t>(drawCount) + 1, 0), bar_(KeptTable(rule).bar()) {}
+
+  int64_t bar() const { return bar_.load(std::memory_order_relaxed); }
+
+  // Adds the scores of combinations that entered a table.
+  void add(const std::vector<int32_t>& scores) {
+    std::lock_guard lock(mutex_);
+    int64_t bar = bar_.load(std::memory_order_relaxed);
+    for (int32_t s : scores) {
+      if (s < 0 || static_cast<std::size_t>(s) >= counts_.size()) continue;
+      ++counts_[static_cast<std::size_t>(s)];
+      if (goodness(s) >= bar) ++above_;
+    }
+    while (above_ - countAt(bar) >= capacity_ && capacity_ > 0) above_ -= countAt(bar++);
+    bar_.store(bar, std::memory_order_relaxed);
+  }
+
+ private:
+  int64_t goodness(int32_t s) const { return lower_ ? -int64_t{s} : s; }
+  uint64_t countAt(int64_t g) const {
+    const int64_t s = lower_ ? -g : g;
+    return s >= 0 && s < static_cast<int64_t>(counts_.size()) ? counts_[static_cast<std::size_t>(s)] : 0;
+  }
+
+  const uint64_t capacity_;
+  const bool lower_;
+  std::mutex mutex_;
+  std::vector<uint64_t> counts_;  // by score
+  uint64_t above_ = 0;            // combinations counted with a goodness of at least the bar
+  std::atomic<int64_t> bar_;
+};
+
 struct Job {
   const DrawSets* sets;
   const std::vector<int32_t>* pool;
@@ -87,6 +129,7 @@ struct Job {
   int taskDepth;
   std::atomic<std::size_t> nextTask{0};
   SearchMonitor* monitor;
+  SharedBar* shared;  // null with one thread
 };
 
 class Worker {
@@ -163,15 +206,15 @@ class Worker {
   void lastTwo(int depth) {
     const int from = depth == 0 ? 0 : pos_[depth - 1] + 1;
     const LastTwoTask task{planesAt(depth), job_.rows, scratch_.data(), stride_, from, p_, job_.m,
-                           table_.bar(), table_.rule().better == Better::lower};
+                           std::max(table_.bar(), sharedBar_), lower_};
     const int found = job_.lastTwo(task, candidates_.data());
     for (int i = 0; i < found; ++i) {
       const LeafCandidate& c = candidates_[static_cast<std::size_t>(i)];
-      if (!table_.accepts(c.score)) continue;
-      const uint64_t set = masks_[depth] | (uint64_t{1} << pool_[c.q]) | (uint64_t{1} << pool_[c.r]);
-      table_.offer(set, c.score, orderBase_ | (place_ + c.place));
-      kept(set, c.score);
+      if (!admits(c.score)) continue;
+      enter(masks_[depth] | (uint64_t{1} << pool_[c.q]) | (uint64_t{1} << pool_[c.r]), c.score,
+            orderBase_ | (place_ + c.place));
     }
+    share();
     const uint64_t n = static_cast<uint64_t>(p_ - from);
     advance(n * (n - 1) / 2);
   }
@@ -194,11 +237,9 @@ class Worker {
     for (int i = 0; i < count; ++i) {
       const int n = pool_[first + i];
       const int32_t score = sets_.repeats(n) > 1 ? heavyScore(depth, n) : scores_[i];
-      if (!table_.accepts(score)) continue;
-      const uint64_t set = masks_[depth] | (uint64_t{1} << n);
-      table_.offer(set, score, orderBase_ | (place_ + i));
-      kept(set, score);
+      if (admits(score)) enter(masks_[depth] | (uint64_t{1} << n), score, orderBase_ | (place_ + i));
     }
+    share();
     advance(static_cast<uint64_t>(count));
   }
 
@@ -213,10 +254,26 @@ class Worker {
     return s;
   }
 
-  void kept(uint64_t set, int32_t score) {
+  bool admits(int32_t score) const {
+    return table_.accepts(score) && (lower_ ? -int64_t{score} : score) >= sharedBar_;
+  }
+
+  void enter(uint64_t set, int32_t score, uint64_t order) {
+    table_.offer(set, score, order);
     lastSet_ = set;
     lastScore_ = score;
     kept_ = true;
+    if (job_.shared) entered_.push_back(score);
+  }
+
+  // Tells the other threads what entered, and learns their bar.
+  void share() {
+    if (!job_.shared) return;
+    if (!entered_.empty()) {
+      job_.shared->add(entered_);
+      entered_.clear();
+    }
+    sharedBar_ = job_.shared->bar();
   }
 
   void advance(uint64_t combinations) {
@@ -246,6 +303,9 @@ class Worker {
   std::vector<LeafCandidate> candidates_;
   std::vector<const uint64_t*> rowPointers_;
   std::vector<int32_t> scores_;
+  std::vector<int32_t> entered_;  // scores that entered since the last share()
+  bool lower_ = table_.rule().better == Better::lower;
+  int64_t sharedBar_ = INT64_MIN;
   std::array<int, comboSizeLimit + 1> pos_{};
   std::array<uint64_t, comboSizeLimit + 2> masks_{};
   uint64_t orderBase_ = 0;
@@ -369,20 +429,24 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
 
   const int threads = std::min(searchThreads(task.threads, p, k, sets.drawCount()),
                                static_cast<int>(job.tasks.size()));
-  std::vector<KeptTable> tables(static_cast<std::size_t>(std::max(threads, 1)), KeptTable(task.rule));
-  std::vector<uint64_t> visited(tables.size(), 0);
-  if (tables.size() == 1) {
-    visited[0] = Worker(job, tables[0]).run();
-  } else {
-    std::vector<std::thread> pool;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-      pool.emplace_back([&, i] { visited[i] = Worker(job, tables[i]).run(); });
-    }
-    for (std::thread& t : pool) t.join();
-  }
+  // Each thread fills its own table and lists its rows; the calling thread is one of them.
+  const std::size_t count = static_cast<std::size_t>(std::max(threads, 1));
+  SharedBar shared(task.rule, sets.drawCount());
+  job.shared = count > 1 ? &shared : nullptr;
+  std::vector<std::vector<KeptRow>> held(count);
+  std::vector<uint64_t> visited(count, 0);
+  const auto work = [&](std::size_t i) {
+    KeptTable table(task.rule);
+    visited[i] = Worker(job, table).run();
+    held[i] = table.heldRows();
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < count; ++i) helpers.emplace_back(work, i);
+  work(0);
+  for (std::thread& t : helpers) t.join();
   for (uint64_t v : visited) result.visited += v;
   result.stopped = monitor && monitor->stop.load();
-  result.rows = tables.size() == 1 ? tables[0].rows() : KeptTable::merge(tables);
+  result.rows = KeptTable::merge(held, task.rule);
   return result;
 }
 
