@@ -241,6 +241,25 @@ BENCHMARK(FastSearch)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Searches around the size below which one thread is faster than several:
+// threads 1, 2 and 0 (what the search picks for itself).
+void SmallSearch(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  const int poolSize = static_cast<int>(state.range(1));
+  const int drawCount = static_cast<int>(state.range(2));
+  const int threads = static_cast<int>(state.range(3));
+  const Setup s = setup(drawCount, 49, poolSize);
+  const KeepRule rule = k == 6 ? sixRule : KeepRule{5000, Better::higher, 0, true};
+  for (auto _ : state) benchmark::DoNotOptimize(searchCombinations({s.draws, s.pool, k, 3, rule, threads}));
+  state.counters["threads"] = searchThreads(threads, poolSize, k, drawCount);
+  state.counters["work"] = combinationCount(poolSize, k) * ((drawCount + 511) / 512);
+}
+BENCHMARK(SmallSearch)
+    ->ArgsProduct({{6}, {24, 30, 36}, {1000, 2575}, {1, 2, 0}})
+    ->ArgsProduct({{8}, {20, 24}, {1000, 2575}, {1, 2, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The extension of a full stored list of 5000 seven-number entries.
 void Extension(benchmark::State& state) {
   const Setup s = setup(2000, 49, 30);
