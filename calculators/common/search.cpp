@@ -57,8 +57,10 @@ int threadCount(int threads) {
 int searchThreads(int threads, int poolSize, int comboSize, int drawCount) {
   if (threads > 0) return threads;
   // Below this many combination-vectors (a combination's score over 512
-  // draws) starting threads and merging their tables costs more than it saves.
-  constexpr double sharedWork = 2e6;
+  // draws; 2e7 is about 20 ms on one thread) starting threads, filling a
+  // table each and merging them costs more than it saves: measured, 2 or 8
+  // threads were no faster than 1 up to k = 6 from 36 numbers over 2575 draws.
+  constexpr double sharedWork = 2e7;
   const double vectors = (drawCount + 511) / 512;
   if (combinationCount(poolSize, comboSize) * vectors < sharedWork) return 1;
   return threadCount(0);
