@@ -103,11 +103,11 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) void lastTwo(const Job& job, 
     }
     for (int r = q + 1; r < job.p; ++r) {
       const uint64_t* br = job.sets + static_cast<std::size_t>(r) * W;
-      __m512i sum = _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(a[0], _mm512_load_si512(br), u[0], 0x78));
+      __m512i sum = _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(_mm512_load_si512(br), a[0], u[0], 0x6C));
 #pragma GCC unroll 16
       for (int v = 1; v < V; ++v) {
         sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(
-                                        a[v], _mm512_load_si512(br + v * laneWords), u[v], 0x78)));
+                                        _mm512_load_si512(br + v * laneWords), a[v], u[v], 0x6C)));
       }
       const int32_t s = static_cast<int32_t>(sumLanes(sum));
       if (keep.passes(s)) keep.add(s);

@@ -77,9 +77,10 @@ void requireEqual(const char* what, uint64_t a, uint64_t b) {
 // k from a pool over draws, bestcombo's rule (game 0) or latecombo's (1), on
 // `threads` threads (0: all the process may use). The search and the bound
 // take turns, each timed in every iteration, and the best time of each counts.
-// The plain loop is timed on the combinations of the first k + 4 pool numbers
-// and its time for all of them estimated from that (it would take hours); the
-// small cases run it whole (Plain) and hold its list against the search's.
+// The plain loop (one thread cases) is timed on the combinations of the first
+// pool numbers and its time for all of them estimated from that (it would take
+// hours); the small cases run it whole (Plain) and hold its list against the
+// search's.
 void Bound(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
   const int poolSize = static_cast<int>(state.range(1));
@@ -122,11 +123,18 @@ void Bound(benchmark::State& state) {
                 drawCount, threads > 0 ? threads : boundThreads);
   requireEqual(what, searchSum, boundSum);
 
-  const std::vector<int32_t> few(pool.begin(), pool.begin() + std::min(poolSize, k + 4));
-  const auto t2 = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(referenceSearch(draws, few, k, m, rule));
-  const double plainSeconds =
-      numidor::bench::since(t2) / combinationCount(static_cast<int>(few.size()), k) * combinationCount(poolSize, k);
+  // The plain loop on the first numbers of the pool, enough for ten tables'
+  // worth of combinations (so that filling its table weighs as little as in
+  // the whole run); one thread only, as it runs.
+  double plainSeconds = 0;
+  if (threads == 1) {
+    int sample = k;
+    while (sample < poolSize && combinationCount(sample, k) < 10.0 * rule.capacity) ++sample;
+    const std::vector<int32_t> few(pool.begin(), pool.begin() + sample);
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(referenceSearch(draws, few, k, m, rule));
+    plainSeconds = numidor::bench::since(t2) / combinationCount(sample, k) * combinationCount(poolSize, k);
+  }
 
   state.counters["search_s"] = searchBest;
   state.counters["bound_s"] = boundBest;
@@ -134,10 +142,10 @@ void Bound(benchmark::State& state) {
   state.counters["plain_s"] = plainSeconds;
   state.counters["search_cpu_s"] = searchCpu;
   state.counters["bound_cpu_s"] = boundCpu;
-  std::printf("%s: search %.4f s, bound %.4f s, ratio %.2f (processor time %.3f / %.3f s), plain ~%.0f s "
-              "(%.0fx), kept scores %016llx equal\n",
-              what, searchBest, boundBest, searchBest / boundBest, searchCpu, boundCpu, plainSeconds,
-              plainSeconds / searchBest, static_cast<unsigned long long>(searchSum));
+  std::printf("%s: search %.4f s, bound %.4f s, ratio %.2f (processor time %.3f / %.3f s)", what, searchBest,
+              boundBest, searchBest / boundBest, searchCpu, boundCpu);
+  if (plainSeconds > 0) std::printf(", plain ~%.0f s (%.0fx)", plainSeconds, plainSeconds / searchBest);
+  std::printf(", kept scores %016llx equal\n", static_cast<unsigned long long>(searchSum));
 }
 // k, pool, draws, threads (0: all), game (0 bestcombo, 1 latecombo)
 BENCHMARK(Bound)
@@ -239,6 +247,30 @@ BENCHMARK(FastSearch)
     ->Args({7, 40, 2000, 2, 3})
     ->Args({8, 36, 2000, 2, 4})
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Each version of the kernels the processor runs, on one thread.
+void Kernel(benchmark::State& state) {
+  const LeafKernel kernel = static_cast<LeafKernel>(state.range(0));
+  const int drawCount = static_cast<int>(state.range(1));
+  if (!leafKernelAvailable(kernel)) {
+    state.SkipWithError("the processor lacks this kernel's instructions");
+    return;
+  }
+  const Setup s = setup(drawCount, 49, 49);
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    SearchSpec task{s.draws, s.pool, 6, 3, sixRule, 1, kernel};
+    sum = checksum(plainRows(searchCombinations(task).rows, 6));
+  }
+  state.SetLabel(leafKernelName(kernel));
+  std::printf("%s k=6 pool=49 draws=%d checksum %016llx\n", leafKernelName(kernel), drawCount,
+              static_cast<unsigned long long>(sum));
+}
+BENCHMARK(Kernel)
+    ->ArgsProduct({{static_cast<int>(LeafKernel::generic), static_cast<int>(LeafKernel::popcnt),
+                    static_cast<int>(LeafKernel::avx2), static_cast<int>(LeafKernel::avx512)},
+                   {2575}})
     ->Unit(benchmark::kMillisecond);
 
 // Searches around the size below which one thread is faster than several:

@@ -230,7 +230,7 @@ NUMIDOR_AVX512 void avx512Push(const uint64_t* from, uint64_t* to, const uint64_
 }
 
 // a and u of the next-to-last number stay in registers across its last numbers;
-// a leaf is one load, one and/xor (0x78: a ^ (b & u)) and one popcount a vector.
+// a leaf is one load, one and/xor and one popcount a vector.
 template <int V>
 NUMIDOR_AVX512 int avx512LastTwo(const LastTwoTask& t, LeafCandidate* out) {
   constexpr int W = 8 * V;
@@ -260,11 +260,13 @@ NUMIDOR_AVX512 int avx512LastTwo(const LastTwoTask& t, LeafCandidate* out) {
     }
     for (int r = q + 1; r < t.poolSize; ++r, ++place) {
       const uint64_t* br = t.rows + static_cast<std::size_t>(r) * W;
-      __m512i sum = _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(a[0], _mm512_load_si512(br), u[0], 0x78));
+      // a ^ (b & u) as a function of (b, a, u), 0x6C: the loaded b's register
+      // takes the result, so a and u are not copied first.
+      __m512i sum = _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(_mm512_load_si512(br), a[0], u[0], 0x6C));
 #pragma GCC unroll 16
       for (int v = 1; v < V; ++v) {
         sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(
-                                        a[v], _mm512_load_si512(br + 8 * v), u[v], 0x78)));
+                                        _mm512_load_si512(br + 8 * v), a[v], u[v], 0x6C)));
       }
       const int32_t s = static_cast<int32_t>(sumLanes(sum));
       if (((s ^ flip) - flip) >= t.bar) {

@@ -212,8 +212,7 @@ class Worker {
     const int found = job_.lastTwo(task, candidates_.data());
     for (int i = 0; i < found; ++i) {
       const LeafCandidate& c = candidates_[static_cast<std::size_t>(i)];
-      if (!admits(c.score)) continue;
-      enter(masks_[depth] | (uint64_t{1} << pool_[c.q]) | (uint64_t{1} << pool_[c.r]), c.score,
+      offer(masks_[depth] | (uint64_t{1} << pool_[c.q]) | (uint64_t{1} << pool_[c.r]), c.score,
             orderBase_ | (place_ + c.place));
     }
     share();
@@ -239,7 +238,7 @@ class Worker {
     for (int i = 0; i < count; ++i) {
       const int n = pool_[first + i];
       const int32_t score = sets_.repeats(n) > 1 ? heavyScore(depth, n) : scores_[i];
-      if (admits(score)) enter(masks_[depth] | (uint64_t{1} << n), score, orderBase_ | (place_ + i));
+      offer(masks_[depth] | (uint64_t{1} << n), score, orderBase_ | (place_ + i));
     }
     share();
     advance(static_cast<uint64_t>(count));
@@ -256,12 +255,8 @@ class Worker {
     return s;
   }
 
-  bool admits(int32_t score) const {
-    return table_.accepts(score) && (lower_ ? -int64_t{score} : score) >= sharedBar_;
-  }
-
-  void enter(uint64_t set, int32_t score, uint64_t order) {
-    table_.offer(set, score, order);
+  void offer(uint64_t set, int32_t score, uint64_t order) {
+    if ((lower_ ? -int64_t{score} : score) < sharedBar_ || !table_.offer(set, score, order)) return;
     lastSet_ = set;
     lastScore_ = score;
     kept_ = true;
