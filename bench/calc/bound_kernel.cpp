@@ -52,20 +52,29 @@ __attribute__((target("avx512f"))) inline int64_t sumLanes(__m512i x) {
   return x[0];
 }
 
+// Vector v of the planes h (rows W words apart) plus one hit for each draw of b.
+__attribute__((target("avx512f"))) inline void added(const uint64_t* h, const uint64_t* b, int W, int v,
+                                                     __m512i& q0, __m512i& q1, __m512i& q2) {
+  const __m512i p0 = _mm512_load_si512(h + v * laneWords);
+  const __m512i p1 = _mm512_load_si512(h + W + v * laneWords);
+  const __m512i x = _mm512_load_si512(b + v * laneWords);
+  const __m512i c0 = _mm512_and_si512(p0, x);
+  q0 = _mm512_xor_si512(p0, x);
+  q1 = _mm512_xor_si512(p1, c0);
+  q2 = _mm512_xor_si512(_mm512_load_si512(h + 2 * W + v * laneWords), _mm512_and_si512(p1, c0));
+}
+
 template <int V>
 __attribute__((target("avx512f,avx512vpopcntdq"))) void push(const uint64_t* from, uint64_t* to,
                                                                const uint64_t* b) {
   constexpr int W = V * laneWords;
 #pragma GCC unroll 16
   for (int v = 0; v < V; ++v) {
-    const __m512i p0 = _mm512_load_si512(from + v * laneWords);
-    const __m512i p1 = _mm512_load_si512(from + W + v * laneWords);
-    const __m512i p2 = _mm512_load_si512(from + 2 * W + v * laneWords);
-    const __m512i x = _mm512_load_si512(b + v * laneWords);
-    const __m512i c0 = _mm512_and_si512(p0, x);
-    _mm512_store_si512(to + v * laneWords, _mm512_xor_si512(p0, x));
-    _mm512_store_si512(to + W + v * laneWords, _mm512_xor_si512(p1, c0));
-    _mm512_store_si512(to + 2 * W + v * laneWords, _mm512_xor_si512(p2, _mm512_and_si512(p1, c0)));
+    __m512i q0, q1, q2;
+    added(from, b, W, v, q0, q1, q2);
+    _mm512_store_si512(to + v * laneWords, q0);
+    _mm512_store_si512(to + W + v * laneWords, q1);
+    _mm512_store_si512(to + 2 * W + v * laneWords, q2);
   }
 }
 
@@ -86,14 +95,8 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) void lastTwo(const Job& job, 
     __m512i a[V], u[V];
 #pragma GCC unroll 16
     for (int v = 0; v < V; ++v) {
-      const __m512i p0 = _mm512_load_si512(h + v * laneWords);
-      const __m512i p1 = _mm512_load_si512(h + W + v * laneWords);
-      const __m512i p2 = _mm512_load_si512(h + 2 * W + v * laneWords);
-      const __m512i b = _mm512_load_si512(bq + v * laneWords);
-      const __m512i c0 = _mm512_and_si512(p0, b);
-      const __m512i q0 = _mm512_xor_si512(p0, b);
-      const __m512i q1 = _mm512_xor_si512(p1, c0);
-      const __m512i q2 = _mm512_xor_si512(p2, _mm512_and_si512(p1, c0));
+      __m512i q0, q1, q2;
+      added(h, bq, W, v, q0, q1, q2);
       const __m512i x = _mm512_and_si512(_mm512_and_si512(_mm512_xor_si512(q2, e2), _mm512_xor_si512(q1, e1)),
                                          _mm512_xor_si512(q0, e0));
       const __m512i y = _mm512_and_si512(_mm512_and_si512(_mm512_xor_si512(q2, d2), _mm512_xor_si512(q1, d1)),

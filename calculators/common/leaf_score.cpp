@@ -21,9 +21,68 @@ namespace {
 // vectors of 8 words, 5120 draws. Longer rows take the loop over words.
 constexpr int fixedVectorsMax = 10;
 
-// The loops over words. Inlined into each caller, they take its instruction
-// set: the popcount instruction where the caller has it.
 #define NUMIDOR_INLINE inline __attribute__((always_inline))
+
+// The bitwise arithmetic is written once on the compiler's vector types of L
+// words (1, 4 or 8); inlined into a kernel, it takes that kernel's instruction
+// set. Only the popcounts differ from one version to the next.
+template <int L>
+struct Lanes {
+  typedef uint64_t Vec __attribute__((vector_size(L * sizeof(uint64_t)), may_alias));
+};
+template <int L>
+using Words = typename Lanes<L>::Vec;
+
+template <int L>
+NUMIDOR_INLINE const Words<L>& vectorAt(const uint64_t* p) {
+  return *reinterpret_cast<const Words<L>*>(p);
+}
+template <int L>
+NUMIDOR_INLINE Words<L>& vectorAt(uint64_t* p) {
+  return *reinterpret_cast<Words<L>*>(p);
+}
+
+// to = from plus b over `count` vectors of rows `stride` words apart.
+template <int L>
+NUMIDOR_INLINE void pushVectors(const uint64_t* from, uint64_t* to, const uint64_t* b, int stride, int count) {
+  using Vec = Words<L>;
+#pragma GCC unroll 32
+  for (int c = 0; c < count; ++c) {
+    const Vec p0 = vectorAt<L>(from + L * c), p1 = vectorAt<L>(from + stride + L * c);
+    const Vec x = vectorAt<L>(b + L * c);
+    const Vec c0 = p0 & x;
+    vectorAt<L>(to + L * c) = p0 ^ x;
+    vectorAt<L>(to + stride + L * c) = p1 ^ c0;
+    vectorAt<L>(to + 2 * stride + L * c) = vectorAt<L>(from + 2 * stride + L * c) ^ (p1 & c0);
+  }
+}
+
+// "Exactly m hits" and "exactly m - 1" as xor patterns of the planes (countPattern).
+template <int L>
+struct CountMasks {
+  Words<L> exact[3];
+  Words<L> below[3];
+  explicit NUMIDOR_INLINE CountMasks(int m) {
+    for (int i = 0; i < 3; ++i) {
+      exact[i] = Words<L>{} + (((m >> i) & 1) ? uint64_t{0} : ~uint64_t{0});
+      below[i] = Words<L>{} + ((((m - 1) >> i) & 1) ? uint64_t{0} : ~uint64_t{0});
+    }
+  }
+};
+
+// a and u of word vector c once b is added to the planes: a = the draws with
+// exactly m hits, u = a or exactly m - 1.
+template <int L>
+NUMIDOR_INLINE void nodeMasks(const uint64_t* planes, const uint64_t* b, int stride, int c,
+                              const CountMasks<L>& k, Words<L>& a, Words<L>& u) {
+  using Vec = Words<L>;
+  const Vec p0 = vectorAt<L>(planes + L * c), p1 = vectorAt<L>(planes + stride + L * c);
+  const Vec x = vectorAt<L>(b + L * c);
+  const Vec c0 = p0 & x;
+  const Vec q0 = p0 ^ x, q1 = p1 ^ c0, q2 = vectorAt<L>(planes + 2 * stride + L * c) ^ (p1 & c0);
+  a = (q2 ^ k.exact[2]) & (q1 ^ k.exact[1]) & (q0 ^ k.exact[0]);
+  u = a | ((q2 ^ k.below[2]) & (q1 ^ k.below[1]) & (q0 ^ k.below[0]));
+}
 
 NUMIDOR_INLINE void scoreLeavesLoop(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
                                     int count, int32_t* out) {
@@ -35,44 +94,93 @@ NUMIDOR_INLINE void scoreLeavesLoop(const uint64_t* a, const uint64_t* u, int wo
   }
 }
 
-NUMIDOR_INLINE void pushLoop(const uint64_t* from, uint64_t* to, const uint64_t* b, int stride) {
-  for (int w = 0; w < stride; ++w) {
-    const uint64_t p0 = from[w], p1 = from[stride + w], p2 = from[2 * stride + w];
-    const uint64_t c0 = p0 & b[w];
-    to[w] = p0 ^ b[w];
-    to[stride + w] = p1 ^ c0;
-    to[2 * stride + w] = p2 ^ (p1 & c0);
-  }
-}
+// How each instruction set counts the draws of a ^ (b & u), vector by vector:
+// `lanes` words a vector, a running Sum cleared, added to and totalled.
+// (Vectors pass by reference: by value they would change the calling convention.)
 
-NUMIDOR_INLINE int lastTwoLoop(const LastTwoTask& t, LeafCandidate* out) {
-  const int W = t.stride;
-  const uint64_t* p0 = t.planes;
-  const uint64_t* p1 = p0 + W;
-  const uint64_t* p2 = p1 + W;
-  uint64_t* a = t.scratch;
-  uint64_t* u = a + W;
-  const CountPattern e = countPattern(t.m);
-  const CountPattern d = countPattern(t.m - 1);
-  const int64_t flip = t.lower ? -1 : 0;
+// One word at a time; inlined, the popcount instruction where the caller has it.
+struct ScalarCount {
+  static constexpr int lanes = 1;
+  using Sum = int32_t;
+  static NUMIDOR_INLINE void clear(Sum& s) { s = 0; }
+  static NUMIDOR_INLINE void add(Sum& s, const Words<1>& a, const Words<1>& b, const Words<1>& u) {
+    s += __builtin_popcountll((a ^ (b & u))[0]);
+  }
+  static NUMIDOR_INLINE void total(const Sum& s, int32_t& out) { out = s; }
+};
+
+#if defined(__x86_64__)
+// AVX2: per-byte counts by nibble look-up, summed once a leaf (a row of at
+// most 10 vectors of 8 words keeps each byte below 256).
+struct Avx2Count {
+  static constexpr int lanes = 4;
+  using Sum = __m256i;
+  static NUMIDOR_AVX2 inline void clear(Sum& s) { s = _mm256_setzero_si256(); }
+  static NUMIDOR_AVX2 inline void add(Sum& s, const Words<4>& a, const Words<4>& b, const Words<4>& u) {
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
+                                           0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i x = __m256i(a ^ (b & u));
+    s = _mm256_add_epi8(s, _mm256_add_epi8(
+                               _mm256_shuffle_epi8(table, _mm256_and_si256(x, nibble)),
+                               _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble))));
+  }
+  static NUMIDOR_AVX2 inline void total(const Sum& s, int32_t& out) {
+    const Words<4> sums = Words<4>(_mm256_sad_epu8(s, _mm256_setzero_si256()));
+    out = static_cast<int32_t>(sums[0] + sums[1] + sums[2] + sums[3]);
+  }
+};
+
+// AVX-512 with its vector popcount.
+struct Avx512Count {
+  static constexpr int lanes = 8;
+  using Sum = __m512i;
+  static NUMIDOR_AVX512 inline void clear(Sum& s) { s = _mm512_setzero_si512(); }
+  static NUMIDOR_AVX512 inline void add(Sum& s, const Words<8>& a, const Words<8>& b, const Words<8>& u) {
+    // a ^ (b & u) as a function of (b, a, u), 0x6C: b's register takes the
+    // result, so a and u, kept for the next leaf, are not copied first.
+    s = _mm512_add_epi64(s, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(__m512i(b), __m512i(a), __m512i(u), 0x6C)));
+  }
+  // (Zero-masked shuffles: g++ 12 warns on the undefined pass-through of the unmasked ones.)
+  static NUMIDOR_AVX512 inline void total(const Sum& s, int32_t& out) {
+    __m512i x = _mm512_add_epi64(s, _mm512_maskz_shuffle_i64x2(0xFF, s, s, 0x4E));
+    x = _mm512_add_epi64(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, 0xB1));
+    x = _mm512_add_epi64(x, _mm512_maskz_unpackhi_epi64(0xFF, x, x));
+    out = static_cast<int32_t>(x[0]);
+  }
+};
+#endif
+
+// The loop nest of the last two numbers. With rows of V vectors of 8 words,
+// a and u of the next-to-last number stay in registers across its last
+// numbers; V = 0 takes rows of any length, a and u in the scratch rows.
+// The kernels that inline it are flattened, so that the counting functions,
+// compiled for their instruction set, are inlined into them too.
+template <class Count, int V>
+NUMIDOR_INLINE int lastTwoNest(const LastTwoTask& t, LeafCandidate* out) {
+  constexpr int L = Count::lanes;
+  using Vec = Words<L>;
+  const int W = V > 0 ? 8 * V : t.stride;
+  const int C = W / L;
+  const CountMasks<L> k(t.m);
+  Vec fixedA[V > 0 ? 8 * V / L : 1], fixedU[V > 0 ? 8 * V / L : 1];
+  Vec* const a = V > 0 ? fixedA : &vectorAt<L>(t.scratch);
+  Vec* const u = V > 0 ? fixedU : &vectorAt<L>(t.scratch + W);
   int n = 0;
   uint32_t place = 0;
   for (int q = t.from; q <= t.poolSize - 2; ++q) {
     const uint64_t* b = t.rows + static_cast<std::size_t>(q) * W;
-    for (int w = 0; w < W; ++w) {
-      const uint64_t c0 = p0[w] & b[w];
-      const uint64_t q0 = p0[w] ^ b[w];
-      const uint64_t q1 = p1[w] ^ c0;
-      const uint64_t q2 = p2[w] ^ (p1[w] & c0);
-      const uint64_t x = (q2 ^ e.x[2]) & (q1 ^ e.x[1]) & (q0 ^ e.x[0]);
-      a[w] = x;
-      u[w] = x | ((q2 ^ d.x[2]) & (q1 ^ d.x[1]) & (q0 ^ d.x[0]));
-    }
+#pragma GCC unroll 32
+    for (int c = 0; c < C; ++c) nodeMasks<L>(t.planes, b, W, c, k, a[c], u[c]);
     for (int r = q + 1; r < t.poolSize; ++r, ++place) {
       const uint64_t* br = t.rows + static_cast<std::size_t>(r) * W;
-      int32_t s = 0;
-      for (int w = 0; w < W; ++w) s += __builtin_popcountll(a[w] ^ (br[w] & u[w]));
-      if (((s ^ flip) - flip) >= t.bar) {
+      typename Count::Sum sum;
+      Count::clear(sum);
+#pragma GCC unroll 32
+      for (int c = 0; c < C; ++c) Count::add(sum, a[c], vectorAt<L>(br + L * c), u[c]);
+      int32_t s;
+      Count::total(sum, s);
+      if ((t.lower ? -int64_t{s} : s) >= t.bar) {
         out[n++] = LeafCandidate{place, static_cast<uint16_t>(q), static_cast<uint16_t>(r), s};
       }
     }
@@ -85,196 +193,53 @@ void genericScore(const uint64_t* a, const uint64_t* u, int words, const uint64_
   scoreLeavesLoop(a, u, words, rows, count, out);
 }
 void genericPush(const uint64_t* from, uint64_t* to, const uint64_t* b, int stride) {
-  pushLoop(from, to, b, stride);
+  pushVectors<1>(from, to, b, stride, stride);
 }
-int genericLastTwo(const LastTwoTask& t, LeafCandidate* out) { return lastTwoLoop(t, out); }
+int genericLastTwo(const LastTwoTask& t, LeafCandidate* out) { return lastTwoNest<ScalarCount, 0>(t, out); }
 
 #if defined(__x86_64__)
 NUMIDOR_POPCNT void popcntScore(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
                                 int count, int32_t* out) {
   scoreLeavesLoop(a, u, words, rows, count, out);
 }
-NUMIDOR_POPCNT int popcntLastTwo(const LastTwoTask& t, LeafCandidate* out) { return lastTwoLoop(t, out); }
-
-// ---- AVX2: 256-bit vectors, popcount by nibble look-up.
-
-NUMIDOR_AVX2 inline __m256i byteCounts(__m256i x) {
-  const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
-                                         0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(x, nibble)),
-                         _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-}
-
-NUMIDOR_AVX2 inline int64_t sumLanes(__m256i x) {
-  const __m128i s = _mm_add_epi64(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-  return _mm_cvtsi128_si64(s) + _mm_extract_epi64(s, 1);
-}
-
-NUMIDOR_AVX2 inline __m256i load(const uint64_t* at) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
-}
-
-// All ones where bit `bit` of count is 0: xor-ing a plane with it and and-ing
-// the three gives the draws with exactly `count` hits (countPattern).
-NUMIDOR_AVX2 inline __m256i bitMask256(int count, int bit) {
-  return _mm256_set1_epi64x(((count >> bit) & 1) ? 0 : -1);
+NUMIDOR_POPCNT int popcntLastTwo(const LastTwoTask& t, LeafCandidate* out) {
+  return lastTwoNest<ScalarCount, 0>(t, out);
 }
 
 template <int V>
 NUMIDOR_AVX2 void avx2Push(const uint64_t* from, uint64_t* to, const uint64_t* b, int) {
-  constexpr int W = 8 * V;
-#pragma GCC unroll 32
-  for (int c = 0; c < 2 * V; ++c) {
-    const __m256i p0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(from + 4 * c));
-    const __m256i p1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(from + W + 4 * c));
-    const __m256i p2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(from + 2 * W + 4 * c));
-    const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(b + 4 * c));
-    const __m256i c0 = _mm256_and_si256(p0, x);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + 4 * c), _mm256_xor_si256(p0, x));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + W + 4 * c), _mm256_xor_si256(p1, c0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + 2 * W + 4 * c),
-                       _mm256_xor_si256(p2, _mm256_and_si256(p1, c0)));
-  }
+  pushVectors<4>(from, to, b, 8 * V, 2 * V);
 }
-
 template <int V>
-NUMIDOR_AVX2 int avx2LastTwo(const LastTwoTask& t, LeafCandidate* out) {
-  constexpr int W = 8 * V;
-  constexpr int C = 2 * V;  // byte counts of at most 8 * C stay below 256
-  const __m256i e0 = bitMask256(t.m, 0), e1 = bitMask256(t.m, 1), e2 = bitMask256(t.m, 2);
-  const __m256i d0 = bitMask256(t.m - 1, 0), d1 = bitMask256(t.m - 1, 1), d2 = bitMask256(t.m - 1, 2);
-  const int64_t flip = t.lower ? -1 : 0;
-  int n = 0;
-  uint32_t place = 0;
-  for (int q = t.from; q <= t.poolSize - 2; ++q) {
-    const uint64_t* b = t.rows + static_cast<std::size_t>(q) * W;
-    __m256i a[C], u[C];
-#pragma GCC unroll 32
-    for (int c = 0; c < C; ++c) {
-      const __m256i p0 = load(t.planes + 4 * c), p1 = load(t.planes + W + 4 * c);
-      const __m256i p2 = load(t.planes + 2 * W + 4 * c), x = load(b + 4 * c);
-      const __m256i c0 = _mm256_and_si256(p0, x);
-      const __m256i q0 = _mm256_xor_si256(p0, x);
-      const __m256i q1 = _mm256_xor_si256(p1, c0);
-      const __m256i q2 = _mm256_xor_si256(p2, _mm256_and_si256(p1, c0));
-      a[c] = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(q2, e2), _mm256_xor_si256(q1, e1)),
-                              _mm256_xor_si256(q0, e0));
-      u[c] = _mm256_or_si256(a[c], _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(q2, d2),
-                                                                      _mm256_xor_si256(q1, d1)),
-                                                     _mm256_xor_si256(q0, d0)));
-    }
-    for (int r = q + 1; r < t.poolSize; ++r, ++place) {
-      const uint64_t* br = t.rows + static_cast<std::size_t>(r) * W;
-      __m256i bytes = _mm256_setzero_si256();
-#pragma GCC unroll 32
-      for (int c = 0; c < C; ++c) {
-        const __m256i x = _mm256_xor_si256(a[c], _mm256_and_si256(load(br + 4 * c), u[c]));
-        bytes = _mm256_add_epi8(bytes, byteCounts(x));
-      }
-      const int32_t s = static_cast<int32_t>(sumLanes(_mm256_sad_epu8(bytes, _mm256_setzero_si256())));
-      if (((s ^ flip) - flip) >= t.bar) {
-        out[n++] = LeafCandidate{place, static_cast<uint16_t>(q), static_cast<uint16_t>(r), s};
-      }
-    }
-  }
-  return n;
-}
-
-// ---- AVX-512 with the vector popcount.
-
-// The sum of the eight lanes. (Zero-masked shuffles: g++ 12 warns on the
-// undefined pass-through of the unmasked ones.)
-NUMIDOR_AVX512 inline int64_t sumLanes(__m512i x) {
-  x = _mm512_add_epi64(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, 0x4E));
-  x = _mm512_add_epi64(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, 0xB1));
-  x = _mm512_add_epi64(x, _mm512_maskz_unpackhi_epi64(0xFF, x, x));
-  return x[0];
-}
-
-NUMIDOR_AVX512 inline __m512i bitMask512(int count, int bit) {
-  return _mm512_set1_epi64(((count >> bit) & 1) ? 0 : -1);
-}
-
-NUMIDOR_AVX512 void avx512Score(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
-                                int count, int32_t* out) {
-  for (int i = 0; i < count; ++i) {
-    const uint64_t* b = rows[i];
-    __m512i sum = _mm512_setzero_si512();
-    for (int w = 0; w < words; w += 8) {
-      const __mmask8 lanes = words - w >= 8 ? static_cast<__mmask8>(0xFF)
-                                            : static_cast<__mmask8>((1u << (words - w)) - 1);
-      const __m512i x = _mm512_ternarylogic_epi64(_mm512_maskz_loadu_epi64(lanes, a + w),
-                                                  _mm512_maskz_loadu_epi64(lanes, b + w),
-                                                  _mm512_maskz_loadu_epi64(lanes, u + w), 0x78);
-      sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(x));
-    }
-    out[i] = static_cast<int32_t>(sumLanes(sum));
-  }
+NUMIDOR_AVX2 __attribute__((flatten)) int avx2LastTwo(const LastTwoTask& t, LeafCandidate* out) {
+  return lastTwoNest<Avx2Count, V>(t, out);
 }
 
 template <int V>
 NUMIDOR_AVX512 void avx512Push(const uint64_t* from, uint64_t* to, const uint64_t* b, int) {
-  constexpr int W = 8 * V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) {
-    const __m512i p0 = _mm512_load_si512(from + 8 * v);
-    const __m512i p1 = _mm512_load_si512(from + W + 8 * v);
-    const __m512i p2 = _mm512_load_si512(from + 2 * W + 8 * v);
-    const __m512i x = _mm512_load_si512(b + 8 * v);
-    const __m512i c0 = _mm512_and_si512(p0, x);
-    _mm512_store_si512(to + 8 * v, _mm512_xor_si512(p0, x));
-    _mm512_store_si512(to + W + 8 * v, _mm512_xor_si512(p1, c0));
-    _mm512_store_si512(to + 2 * W + 8 * v, _mm512_xor_si512(p2, _mm512_and_si512(p1, c0)));
-  }
+  pushVectors<8>(from, to, b, 8 * V, V);
+}
+template <int V>
+NUMIDOR_AVX512 __attribute__((flatten)) int avx512LastTwo(const LastTwoTask& t, LeafCandidate* out) {
+  return lastTwoNest<Avx512Count, V>(t, out);
 }
 
-// a and u of the next-to-last number stay in registers across its last numbers;
-// a leaf is one load, one and/xor and one popcount a vector.
-template <int V>
-NUMIDOR_AVX512 int avx512LastTwo(const LastTwoTask& t, LeafCandidate* out) {
-  constexpr int W = 8 * V;
-  const __m512i e0 = bitMask512(t.m, 0), e1 = bitMask512(t.m, 1), e2 = bitMask512(t.m, 2);
-  const __m512i d0 = bitMask512(t.m - 1, 0), d1 = bitMask512(t.m - 1, 1), d2 = bitMask512(t.m - 1, 2);
-  const int64_t flip = t.lower ? -1 : 0;
-  int n = 0;
-  uint32_t place = 0;
-  for (int q = t.from; q <= t.poolSize - 2; ++q) {
-    const uint64_t* b = t.rows + static_cast<std::size_t>(q) * W;
-    __m512i a[V], u[V];
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) {
-      const __m512i p0 = _mm512_load_si512(t.planes + 8 * v);
-      const __m512i p1 = _mm512_load_si512(t.planes + W + 8 * v);
-      const __m512i p2 = _mm512_load_si512(t.planes + 2 * W + 8 * v);
-      const __m512i x = _mm512_load_si512(b + 8 * v);
-      const __m512i c0 = _mm512_and_si512(p0, x);
-      const __m512i q0 = _mm512_xor_si512(p0, x);
-      const __m512i q1 = _mm512_xor_si512(p1, c0);
-      const __m512i q2 = _mm512_xor_si512(p2, _mm512_and_si512(p1, c0));
-      a[v] = _mm512_and_si512(_mm512_and_si512(_mm512_xor_si512(q2, e2), _mm512_xor_si512(q1, e1)),
-                              _mm512_xor_si512(q0, e0));
-      u[v] = _mm512_or_si512(a[v], _mm512_and_si512(_mm512_and_si512(_mm512_xor_si512(q2, d2),
-                                                                      _mm512_xor_si512(q1, d1)),
-                                                     _mm512_xor_si512(q0, d0)));
+// Stored rows of any length (the list extension): masked loads for the last vector.
+NUMIDOR_AVX512 void avx512Score(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
+                                int count, int32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint64_t* b = rows[i];
+    __m512i sum;
+    Avx512Count::clear(sum);
+    for (int w = 0; w < words; w += 8) {
+      const __mmask8 lanes = words - w >= 8 ? static_cast<__mmask8>(0xFF)
+                                            : static_cast<__mmask8>((1u << (words - w)) - 1);
+      Avx512Count::add(sum, Words<8>(_mm512_maskz_loadu_epi64(lanes, a + w)),
+                       Words<8>(_mm512_maskz_loadu_epi64(lanes, b + w)),
+                       Words<8>(_mm512_maskz_loadu_epi64(lanes, u + w)));
     }
-    for (int r = q + 1; r < t.poolSize; ++r, ++place) {
-      const uint64_t* br = t.rows + static_cast<std::size_t>(r) * W;
-      // a ^ (b & u) as a function of (b, a, u), 0x6C: the loaded b's register
-      // takes the result, so a and u are not copied first.
-      __m512i sum = _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(_mm512_load_si512(br), a[0], u[0], 0x6C));
-#pragma GCC unroll 16
-      for (int v = 1; v < V; ++v) {
-        sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(
-                                        _mm512_load_si512(br + 8 * v), a[v], u[v], 0x6C)));
-      }
-      const int32_t s = static_cast<int32_t>(sumLanes(sum));
-      if (((s ^ flip) - flip) >= t.bar) {
-        out[n++] = LeafCandidate{place, static_cast<uint16_t>(q), static_cast<uint16_t>(r), s};
-      }
-    }
+    Avx512Count::total(sum, out[i]);
   }
-  return n;
 }
 
 template <int... I>
