@@ -388,8 +388,13 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
   SearchResult result;
   const int p = static_cast<int>(task.pool.size());
   const int k = task.comboSize;
-  const bool poolFits = std::all_of(task.pool.begin(), task.pool.end(),
-                                    [](int32_t n) { return n >= 1 && n <= comboSizeLimit; });
+  // Distinct numbers 1..63 (so at most 63 of them: the kernels number the pool's positions in 16 bits).
+  uint64_t seen = 0;
+  bool poolFits = true;
+  for (int32_t n : task.pool) {
+    poolFits = poolFits && n >= 1 && n <= comboSizeLimit && !(seen & (uint64_t{1} << n));
+    if (poolFits) seen |= uint64_t{1} << n;
+  }
   if (k < 1 || k > comboSizeLimit || p < k || !poolFits) {
     result.rows = KeptTable(task.rule).rows();
     return result;

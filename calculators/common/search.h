@@ -40,7 +40,7 @@ namespace numidor::calc {
 
 struct SearchSpec {
   std::span<const MainNumbers> draws;  // the interval, oldest first
-  std::vector<int32_t> pool;           // numbers 1..63, in enumeration order
+  std::vector<int32_t> pool;           // distinct numbers 1..63, in enumeration order
   int comboSize = 0;
   int presenceRank = 0;
   KeepRule rule;

@@ -189,6 +189,19 @@ TEST(SearchCombinations, PoolSmallerThanTheSizeLeavesTheTableAsReset) {
   EXPECT_EQ(got.rows[2], (KeptRow{0, 10000, 0}));
 }
 
+// Pools the search cannot number (a number outside 1..63 or twice) leave the
+// table as reset too.
+TEST(SearchCombinations, PoolOfNumbersOutsideTheSetsOrRepeatedLeavesTheTableAsReset) {
+  const std::vector<MainNumbers> draws = randomDraws(10, 49, 5);
+  const KeptTable reset({3, Better::higher, 0, true});
+  for (const std::vector<int32_t>& pool : std::vector<std::vector<int32_t>>{
+           {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 64}, {1, 2, 3, 3, 4, 5}, {7, 1, 2, 3, 4, 7}}) {
+    const SearchResult got = searchCombinations({draws, pool, 5, 2, reset.rule(), 2});
+    EXPECT_EQ(got.visited, 0u);
+    EXPECT_EQ(got.rows, reset.rows());
+  }
+}
+
 TEST(SearchCombinations, StopEndsTheSearchWithTheRowsKeptSoFar) {
   const std::vector<MainNumbers> draws = randomDraws(100, 49, 8);
   const std::vector<int32_t> pool = randomPool(30, 49, 9);
