@@ -38,10 +38,12 @@ struct Setup {
   std::vector<int32_t> pool;
 };
 
-Setup setup(int drawCount, int numberMax, int poolSize) {
+// Seeded draws and the pool bestcombo takes from them (latecombo's when `late`).
+Setup setup(int drawCount, int numberMax, int poolSize, bool late = false) {
   Setup s;
   s.draws = randomDraws(drawCount, numberMax, 2024);
-  s.pool = NumberRanking::pool(rankNumbers(s.draws, numberMax).ranked, poolSize);
+  const NumberRanking ranking = rankNumbers(s.draws, numberMax);
+  s.pool = NumberRanking::pool(late ? ranking.lateOrder() : ranking.ranked, poolSize);
   return s;
 }
 
@@ -92,9 +94,7 @@ void Bound(benchmark::State& state) {
     return;
   }
   const int m = 3;
-  const std::vector<MainNumbers> draws = randomDraws(drawCount, 49, 2024);
-  const NumberRanking ranking = rankNumbers(draws, 49);
-  const std::vector<int32_t> pool = NumberRanking::pool(late ? ranking.lateOrder() : ranking.ranked, poolSize);
+  const auto [draws, pool] = setup(drawCount, 49, poolSize, late);
   const KeepRule rule = late ? lateKeepRule(k, false) : k == 6 ? sixRule : KeepRule{5000, Better::higher, 0, true};
   const int boundThreads = threads > 0 ? threads : threadCount(0);
 
@@ -160,9 +160,7 @@ void Plain(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   const bool late = state.range(1) == 1;
   const int k = 6, m = 3;
-  const std::vector<MainNumbers> draws = randomDraws(1000, 49, 2024);
-  const NumberRanking ranking = rankNumbers(draws, 49);
-  const std::vector<int32_t> pool = NumberRanking::pool(late ? ranking.lateOrder() : ranking.ranked, 30);
+  const auto [draws, pool] = setup(1000, 49, 30, late);
   const KeepRule rule = late ? lateKeepRule(k, false) : sixRule;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -195,31 +193,6 @@ void Plain(benchmark::State& state) {
   }
 }
 BENCHMARK(Plain)->ArgsProduct({{1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
-
-// k = 6 from a pool of 30 over 1000 draws: reference and fast in one go.
-void RatioSixOf30(benchmark::State& state) {
-  const int threads = static_cast<int>(state.range(0));
-  const Setup s = setup(1000, 49, 30);
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::vector<PlainRow> ref = referenceSearch(s.draws, s.pool, 6, 3, sixRule);
-    const auto t1 = std::chrono::steady_clock::now();
-    const SearchResult fast = searchCombinations({s.draws, s.pool, 6, 3, sixRule, threads});
-    const auto t2 = std::chrono::steady_clock::now();
-    const std::vector<PlainRow> got = plainRows(fast.rows, 6);
-    const double refSeconds = std::chrono::duration<double>(t1 - t0).count();
-    const double fastSeconds = std::chrono::duration<double>(t2 - t1).count();
-    state.counters["ref_s"] = refSeconds;
-    state.counters["fast_s"] = fastSeconds;
-    state.counters["ratio"] = refSeconds / fastSeconds;
-    std::printf("k=6 pool=30 draws=1000 threads=%d: reference %.3f s, fast %.4f s, ratio %.0f, "
-                "checksum %016llx / %016llx %s\n",
-                threads, refSeconds, fastSeconds, refSeconds / fastSeconds,
-                static_cast<unsigned long long>(checksum(ref)),
-                static_cast<unsigned long long>(checksum(got)), ref == got ? "equal" : "DIFFERENT");
-  }
-}
-BENCHMARK(RatioSixOf30)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The fast search alone: k from a pool over draws, on `threads` threads.
 void FastSearch(benchmark::State& state) {
