@@ -263,10 +263,11 @@ class Worker {
     if (job_.shared) entered_.push_back(score);
   }
 
-  // Tells the other threads what entered, and learns their bar.
+  // Tells the other threads what entered (a batch at a time: the lock is
+  // shared), and learns their bar.
   void share() {
     if (!job_.shared) return;
-    if (!entered_.empty()) {
+    if (entered_.size() >= shareBatch_) {
       job_.shared->add(entered_);
       entered_.clear();
     }
@@ -303,6 +304,9 @@ class Worker {
   std::vector<int32_t> entered_;  // scores that entered since the last share()
   bool lower_ = table_.rule().better == Better::lower;
   int64_t sharedBar_ = INT64_MIN;
+  // Scores a thread adds to the shared bar at once: the bar cannot rise before
+  // a table's worth has entered anyway.
+  std::size_t shareBatch_ = std::clamp<std::size_t>(static_cast<std::size_t>(table_.rule().capacity) / 16, 1, 256);
   std::array<int, comboSizeLimit + 1> pos_{};
   std::array<uint64_t, comboSizeLimit + 2> masks_{};
   uint64_t orderBase_ = 0;
