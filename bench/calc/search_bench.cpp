@@ -147,13 +147,20 @@ void Bound(benchmark::State& state) {
   if (plainSeconds > 0) std::printf(", plain ~%.0f s (%.0fx)", plainSeconds, plainSeconds / searchBest);
   std::printf(", kept scores %016llx equal\n", static_cast<unsigned long long>(searchSum));
 }
-// k, pool, draws, threads (0: all), game (0 bestcombo, 1 latecombo)
+// k, pool, draws, threads (0: all), game (0 bestcombo, 1 latecombo); more
+// turns for the short searches, whose best time a busy machine blurs more.
 BENCHMARK(Bound)
     ->ArgsProduct({{6}, {49}, {2575, 5000}, {1, 0}, {0, 1}})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(Bound)
     ->ArgsProduct({{8}, {46}, {2575, 5000}, {1, 0}, {0, 1}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+// The long wait a player knows: k = 12 from 46 numbers, every thread.
+BENCHMARK(Bound)->Args({12, 46, 2575, 0, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The three on a size the plain loop runs whole: equal lists, equal kept scores.
 void Plain(benchmark::State& state) {
