@@ -181,7 +181,9 @@ class Worker {
     pos_[j] = q;
     job_.push(planesAt(j), planesAt(j + 1), row(q), stride_);
     const int n = pool_[q];
-    for (int t = 2; t <= sets_.repeats(n); ++t) addHits(hitPlanes(j + 1), sets_.holding(n, t), sets_.words());
+    if (!job_.fused) {
+      for (int t = 2; t <= sets_.repeats(n); ++t) addHits(hitPlanes(j + 1), sets_.holding(n, t), sets_.words());
+    }
     masks_[j + 1] = masks_[j] | (uint64_t{1} << n);
   }
 
