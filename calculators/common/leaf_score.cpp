@@ -282,6 +282,7 @@ LeafKernel usable(LeafKernel kernel) { return leafKernelAvailable(kernel) ? kern
 
 bool leafKernelAvailable(LeafKernel kernel) {
 #if defined(__x86_64__)
+  __builtin_cpu_init();  // a search set up before the program's constructors ran may ask
   switch (kernel) {
     case LeafKernel::generic: return true;
     case LeafKernel::popcnt: return __builtin_cpu_supports("popcnt");
