@@ -22,7 +22,7 @@ std::string bestListName(const GameFlags& flags, int k, int presenceRank);
 
 // One run in `folder`; the process exit code (0 for a list or a refused stored
 // list, 1 when Varpass is refused, 2 when the result cannot be written).
-// threads 0: one per core.
+// threads 0: one per CPU the process may use, one for a short search.
 int runBestcombo(const std::filesystem::path& folder, int threads = 0);
 
 }  // namespace numidor::calc

@@ -27,6 +27,31 @@ using MainNumbers = std::array<int32_t, 5>;
 // Words needed for a set of `bits` draws.
 inline int wordsFor(int bits) { return (bits + 63) / 64; }
 
+// Words a row takes in the searches' tables: whole 512-bit vectors (8 words),
+// the words past the draws zero.
+inline int strideFor(int words) { return (words + 7) / 8 * 8; }
+
+// Zeroed words starting on a 64-byte boundary, so that no vector load of a
+// row splits a cache line. Movable, not copyable (a copy would lose the alignment).
+class AlignedWords {
+ public:
+  explicit AlignedWords(std::size_t count = 0) : storage_(count + 7, 0) {
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
+    offset_ = (64 - address % 64) % 64 / sizeof(uint64_t);
+  }
+  AlignedWords(AlignedWords&&) = default;
+  AlignedWords& operator=(AlignedWords&&) = default;
+  AlignedWords(const AlignedWords&) = delete;
+  AlignedWords& operator=(const AlignedWords&) = delete;
+
+  uint64_t* data() { return storage_.data() + offset_; }
+  const uint64_t* data() const { return storage_.data() + offset_; }
+
+ private:
+  std::vector<uint64_t> storage_;
+  std::size_t offset_ = 0;
+};
+
 // Set bits of one word, lowest first: for (w = x; w; w &= w - 1) lowestBit(w).
 inline int lowestBit(uint64_t w) { return __builtin_ctzll(w); }
 
@@ -75,26 +100,9 @@ inline void addHits(HitPlanes h, const uint64_t* b, int words) {
   }
 }
 
-// to = from plus the set b, in one pass.
-inline void addHitsFrom(HitPlanes from, HitPlanes to, const uint64_t* b, int words) {
-  for (int w = 0; w < words; ++w) {
-    const uint64_t c0 = from.p0[w] & b[w];
-    const uint64_t c1 = from.p1[w] & c0;
-    to.p0[w] = from.p0[w] ^ b[w];
-    to.p1[w] = from.p1[w] ^ c0;
-    to.p2[w] = from.p2[w] ^ c1;
-  }
-}
-
 // Adds number n with its repeats.
 inline void addNumber(HitPlanes h, const DrawSets& sets, int n) {
   for (int t = 1; t <= sets.repeats(n); ++t) addHits(h, sets.holding(n, t), sets.words());
-}
-
-// to = from plus number n with its repeats.
-inline void addNumberFrom(HitPlanes from, HitPlanes to, const DrawSets& sets, int n) {
-  addHitsFrom(from, to, sets.holding(n, 1), sets.words());
-  for (int t = 2; t <= sets.repeats(n); ++t) addHits(to, sets.holding(n, t), sets.words());
 }
 
 // "Exactly `count` hits" as three masks to xor the planes with before and-ing

@@ -73,31 +73,54 @@ void KeptTable::appendRows(std::vector<KeptRow>& out) const {
 }
 
 void KeptTable::finish(std::vector<KeptRow>& rows, const KeepRule& rule) {
-  if (static_cast<int>(rows.size()) > rule.capacity) rows.resize(static_cast<std::size_t>(rule.capacity));
-  rows.resize(static_cast<std::size_t>(rule.capacity), KeptRow{0, rule.fillScore, 0});
+  const std::size_t capacity = static_cast<std::size_t>(std::max(rule.capacity, 0));
+  if (rows.size() > capacity) rows.resize(capacity);
+  rows.resize(capacity, KeptRow{0, rule.fillScore, 0});
+}
+
+std::vector<KeptRow> KeptTable::heldRows() const {
+  std::vector<KeptRow> out;
+  out.reserve(static_cast<std::size_t>(size_));
+  appendRows(out);
+  return out;
 }
 
 std::vector<KeptRow> KeptTable::rows() const {
-  std::vector<KeptRow> out;
-  out.reserve(static_cast<std::size_t>(rule_.capacity));
-  appendRows(out);
+  std::vector<KeptRow> out = heldRows();
   finish(out, rule_);
   return out;
 }
 
 std::vector<KeptRow> KeptTable::merge(std::span<const KeptTable> tables) {
   if (tables.empty()) return {};
-  const KeepRule& rule = tables.front().rule();
-  std::vector<KeptRow> all;
-  for (const KeptTable& t : tables) t.appendRows(all);
+  std::vector<std::vector<KeptRow>> held;
+  for (const KeptTable& t : tables) held.push_back(t.heldRows());
+  return merge(held, tables.front().rule());
+}
+
+std::vector<KeptRow> KeptTable::merge(std::span<const std::vector<KeptRow>> held, const KeepRule& rule) {
   const bool higher = rule.better == Better::higher;
   const bool later = rule.laterWinsTies;
-  std::sort(all.begin(), all.end(), [higher, later](const KeptRow& a, const KeptRow& b) {
+  const auto before = [higher, later](const KeptRow& a, const KeptRow& b) {
     if (a.score != b.score) return higher ? a.score > b.score : a.score < b.score;
     return later ? a.order > b.order : a.order < b.order;
-  });
-  finish(all, rule);
-  return all;
+  };
+  // Each list is in table order already: take the best head until the table is full.
+  std::vector<std::size_t> next(held.size(), 0);
+  std::vector<KeptRow> out;
+  out.reserve(static_cast<std::size_t>(std::max(rule.capacity, 0)));
+  while (static_cast<int>(out.size()) < rule.capacity) {
+    std::size_t best = held.size();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (next[i] < held[i].size() && (best == held.size() || before(held[i][next[i]], held[best][next[best]]))) {
+        best = i;
+      }
+    }
+    if (best == held.size()) break;
+    out.push_back(held[best][next[best]++]);
+  }
+  finish(out, rule);
+  return out;
 }
 
 std::vector<int32_t> numbersOf(uint64_t set) {

@@ -48,10 +48,15 @@ class KeptTable {
   int size() const { return size_; }
 
   // Whether a combination with this score would enter now.
-  bool accepts(int32_t score) const {
-    const int64_t g = goodness(score);
-    return size_ < rule_.capacity ? (g > fillG_ || (g == fillG_ && rule_.fillScoreEnters))
-                                  : (rule_.capacity > 0 && (g > worstG_ || (g == worstG_ && rule_.laterWinsTies)));
+  bool accepts(int32_t score) const { return goodness(score) >= bar(); }
+
+  // The least goodness (the score, or minus the score when lower is better)
+  // that enters now. It never falls: the searches test a run of scores
+  // against it and offer only those that reach it.
+  int64_t bar() const {
+    if (rule_.capacity <= 0) return INT64_MAX;
+    return size_ < rule_.capacity ? fillG_ + (rule_.fillScoreEnters ? 0 : 1)
+                                  : worstG_ + (rule_.laterWinsTies ? 0 : 1);
   }
 
   // Offers a combination; `order` must grow from one offer to the next. Returns
@@ -63,8 +68,13 @@ class KeptTable {
   // the capacity with fill rows.
   std::vector<KeptRow> rows() const;
 
+  // The rows held, in table order, without the fill rows.
+  std::vector<KeptRow> heldRows() const;
+
   // The table one thread would have filled with all the offers of these tables.
   static std::vector<KeptRow> merge(std::span<const KeptTable> tables);
+  // The same from each table's held rows.
+  static std::vector<KeptRow> merge(std::span<const std::vector<KeptRow>> held, const KeepRule& rule);
 
  private:
   struct Node {

@@ -8,14 +8,18 @@
 // that order would leave, ties included, whatever the thread count.
 //
 // How: the draws are bitsets (draw_sets.h), the hit counts of every draw are
-// carried down the enumeration (one bit-sliced addition per level), and at the
-// last level a combination's score is a popcount over the interval. The
-// enumeration is cut into tasks by its first positions; threads take tasks in
-// order, each fills its own table, and the tables are merged by (score, order).
+// carried down the enumeration (one bit-sliced addition per level), and the
+// last two numbers are one loop nest (leaf_score.h): for the next-to-last
+// number the draws with exactly m hits and with m - 1, then for each last
+// number a popcount over the interval. Only the scores that reach the table's
+// bar are offered. The enumeration is cut into tasks by its first positions;
+// threads take tasks in order, each fills its own table, and the tables are
+// merged by (score, order).
 //
-// When every score is 0 (no draw in the interval, or a presenceRank outside
-// 2..5) the result follows from the keep rule alone: only the combinations
-// that end in the table are offered, and the draws are never looked at.
+// When every score is 0 (no draw in the interval, a presenceRank outside
+// 2..5 or above the combination size) the result follows from the keep rule
+// alone: only the combinations that end in the table are offered, and the
+// draws are never looked at.
 //
 // A stop (monitor.stop) ends the search within a few thousand combinations; the
 // result then holds the best rows among the combinations scored so far (with
@@ -30,16 +34,18 @@
 
 #include "calculators/common/draw_sets.h"
 #include "calculators/common/kept_table.h"
+#include "calculators/common/leaf_score.h"
 
 namespace numidor::calc {
 
 struct SearchSpec {
   std::span<const MainNumbers> draws;  // the interval, oldest first
-  std::vector<int32_t> pool;           // numbers 1..63, in enumeration order
+  std::vector<int32_t> pool;           // distinct numbers 1..63, in enumeration order
   int comboSize = 0;
   int presenceRank = 0;
   KeepRule rule;
-  int threads = 0;  // 0: one per core
+  int threads = 0;  // 0: as many as the work is worth, at most one per CPU the process may use
+  LeafKernel kernel = bestLeafKernel();
 };
 
 // Shared between a running search and whoever watches it (the progress window).
@@ -70,7 +76,12 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor =
 // C(n, k) as a double (0 when k < 0 or n < k): the count of a direct search.
 double combinationCount(int n, int k);
 
-// Threads to use for a request of `threads` (0: one per core).
+// Threads to use for a request of `threads` (0: one per CPU the process may run on).
 int threadCount(int threads);
+
+// Threads a search of these sizes takes for a request of `threads`: the
+// request when it names a count, else one for a search too short to share,
+// threadCount(0) otherwise.
+int searchThreads(int threads, int poolSize, int comboSize, int drawCount);
 
 }  // namespace numidor::calc

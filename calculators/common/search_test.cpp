@@ -1,6 +1,7 @@
 #include "calculators/common/search.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include "calculators/common/reference_search.h"
 #include "calculators/common/test_draws.h"
@@ -56,6 +57,66 @@ TEST(SearchCombinations, EqualsTheReference) {
         EXPECT_EQ(plainRows(got.rows, c.comboSize), expected) << describe(c, seed, threads);
         EXPECT_EQ(got.visited, static_cast<uint64_t>(combinationCount(static_cast<int>(pool.size()), c.comboSize)));
         EXPECT_FALSE(got.stopped);
+      }
+    }
+  }
+}
+
+// Every version of the kernels gives the reference's rows, on row sizes that
+// each have a version of their own (1 to 10 vectors of 512 draws, the
+// partial vector included) and past them (the loop over words).
+TEST(SearchCombinations, EveryKernelEqualsTheReference) {
+  struct Size {
+    int drawCount;
+    int comboSize;
+    int presenceRank;
+    KeepRule rule;
+  };
+  const KeepRule bestSix{30, Better::higher, 0, false};
+  const KeepRule best{30, Better::higher, 0, true};
+  const KeepRule late{30, Better::lower, 1000, true};
+  const std::vector<Size> sizes = {
+      {1, 6, 2, late},      {63, 5, 2, best},      {64, 6, 3, bestSix},  {65, 7, 2, late},
+      {511, 6, 4, best},    {513, 8, 3, late},     {1100, 5, 5, best},   {2575, 6, 3, bestSix},
+      {3000, 2, 2, late},   {4000, 3, 2, best},    {5000, 8, 4, late},   {5121, 6, 3, bestSix},
+      {6000, 7, 2, best},
+  };
+  uint32_t seed = 100;
+  for (const Size& c : sizes) {
+    ++seed;
+    const std::vector<MainNumbers> draws = randomDraws(c.drawCount, 49, seed);
+    const std::vector<int32_t> pool = randomPool(c.comboSize + 4, 49, seed);
+    const std::vector<PlainRow> expected = referenceSearch(draws, pool, c.comboSize, c.presenceRank, c.rule);
+    for (LeafKernel kernel : {LeafKernel::generic, LeafKernel::popcnt, LeafKernel::avx2, LeafKernel::avx512}) {
+      if (!leafKernelAvailable(kernel)) continue;
+      for (int threads : {1, 3}) {
+        SearchSpec task{draws, pool, c.comboSize, c.presenceRank, c.rule, threads, kernel};
+        EXPECT_EQ(plainRows(searchCombinations(task).rows, c.comboSize), expected)
+            << leafKernelName(kernel) << " draws=" << c.drawCount << " k=" << c.comboSize
+            << " m=" << c.presenceRank << " threads=" << threads;
+      }
+    }
+  }
+}
+
+// Many threads over many combinations for a small table: the bar the threads
+// share must never cost the result a row, ties at the last row included.
+TEST(SearchCombinations, ThreadsSharingTheirBarKeepEveryRow) {
+  for (uint32_t seed : {77u, 78u, 79u}) {
+    const std::vector<MainNumbers> draws = randomDraws(120, 49, seed);
+    const std::vector<int32_t> pool = randomPool(14, 49, seed + 10);
+    for (int capacity : {1, 7, 25, 200}) {
+      for (const KeepRule& rule : {KeepRule{capacity, Better::higher, 0, true},
+                                   KeepRule{capacity, Better::lower, 1000, true},
+                                   KeepRule{capacity, Better::higher, 0, false, false}}) {
+        for (int m : {2, 4}) {
+          const std::vector<PlainRow> expected = referenceSearch(draws, pool, 6, m, rule);
+          for (int threads : {2, 5, 8}) {
+            EXPECT_EQ(plainRows(searchCombinations({draws, pool, 6, m, rule, threads}).rows, 6), expected)
+                << "seed=" << seed << " capacity=" << capacity << " m=" << m << " threads=" << threads
+                << " better=" << static_cast<int>(rule.better) << " later wins=" << rule.laterWinsTies;
+          }
+        }
       }
     }
   }
@@ -128,6 +189,19 @@ TEST(SearchCombinations, PoolSmallerThanTheSizeLeavesTheTableAsReset) {
   EXPECT_EQ(got.rows[2], (KeptRow{0, 10000, 0}));
 }
 
+// Pools the search cannot number (a number outside 1..63 or twice) leave the
+// table as reset too.
+TEST(SearchCombinations, PoolOfNumbersOutsideTheSetsOrRepeatedLeavesTheTableAsReset) {
+  const std::vector<MainNumbers> draws = randomDraws(10, 49, 5);
+  const KeptTable reset({3, Better::higher, 0, true});
+  for (const std::vector<int32_t>& pool : std::vector<std::vector<int32_t>>{
+           {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 64}, {1, 2, 3, 3, 4, 5}, {7, 1, 2, 3, 4, 7}}) {
+    const SearchResult got = searchCombinations({draws, pool, 5, 2, reset.rule(), 2});
+    EXPECT_EQ(got.visited, 0u);
+    EXPECT_EQ(got.rows, reset.rows());
+  }
+}
+
 TEST(SearchCombinations, StopEndsTheSearchWithTheRowsKeptSoFar) {
   const std::vector<MainNumbers> draws = randomDraws(100, 49, 8);
   const std::vector<int32_t> pool = randomPool(30, 49, 9);
@@ -138,6 +212,44 @@ TEST(SearchCombinations, StopEndsTheSearchWithTheRowsKeptSoFar) {
   EXPECT_TRUE(got.stopped);
   EXPECT_LT(got.visited, 593775u);
   EXPECT_EQ(got.rows.size(), 16000u);
+}
+
+// The pool of threads follows the CPUs the process may run on (taskset, a
+// container), read for the calling thread: here one CPU, then two.
+TEST(ThreadCount, FollowsTheCpusTheProcessMayUse) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+  }
+  EXPECT_EQ(threadCount(0), static_cast<int>(cpus.size()));
+  for (std::size_t allowed : {std::size_t{1}, std::size_t{2}}) {
+    if (cpus.size() < allowed) continue;
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    for (std::size_t i = 0; i < allowed; ++i) CPU_SET(cpus[i], &mask);
+    ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(threadCount(0), static_cast<int>(allowed));
+    EXPECT_EQ(searchThreads(0, 49, 8, 2575), static_cast<int>(allowed));
+    // A search started under the mask still gives the one-thread rows.
+    const std::vector<MainNumbers> draws = randomDraws(1100, 49, 21);
+    const std::vector<int32_t> pool = randomPool(45, 49, 22);
+    const KeepRule rule{50, Better::higher, 0, true};
+    EXPECT_EQ(searchCombinations({draws, pool, 5, 3, rule, 0}).rows,
+              searchCombinations({draws, pool, 5, 3, rule, 1}).rows);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(threadCount(3), 3);
+}
+
+// A search too short to share runs on one thread unless a count is asked for.
+TEST(SearchThreads, ShortSearchesTakeOneThread) {
+  EXPECT_EQ(searchThreads(0, 30, 6, 1000), 1);
+  EXPECT_EQ(searchThreads(0, 20, 8, 2575), 1);
+  EXPECT_EQ(searchThreads(2, 30, 6, 1000), 2);
+  EXPECT_EQ(searchThreads(0, 49, 6, 2575), threadCount(0));
+  EXPECT_EQ(searchThreads(0, 46, 8, 5000), threadCount(0));
 }
 
 TEST(CombinationCount, MatchesTheCounts) {

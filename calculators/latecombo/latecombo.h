@@ -36,7 +36,7 @@ std::string lateListName(const GameFlags& flags, int k, int presenceRank);
 // One run in `folder`; the process exit code: 0 for a list or a refused stored
 // list, 1 when "Varpass" is refused (missing, short, size outside 5..12,
 // presenceRank outside 2..5: nothing is written), 2 when a result file
-// cannot be written. threads 0: one per core.
+// cannot be written. threads 0: one per CPU the process may use, one for a short search.
 int runLatecombo(const std::filesystem::path& folder, int threads = 0);
 
 }  // namespace numidor::calc

@@ -37,7 +37,7 @@ struct PresenceSpec {
   std::vector<int32_t> pool;           // distinct numbers 1..63, in enumeration order
   int comboSize = 0;
   int presenceRank = 0;
-  int threads = 0;  // 0: one per core
+  int threads = 0;  // 0: one per CPU the process may use
   // How long one thread works alone before the others join.
   std::chrono::milliseconds helperDelay{20};
 };

@@ -49,7 +49,7 @@ PresenceResult presenceResult(const PresenceFound& found, int comboSize);
 
 // One run in `folder`; the process exit status (0 when "cb_pre" is written, 1
 // when "Varpass" is refused, 2 when "cb_pre" cannot be written).
-// threads 0: one per core.
+// threads 0: one per CPU the process may use.
 int runPresencecalc(const std::filesystem::path& folder, int threads = 0);
 
 }  // namespace numidor::calc

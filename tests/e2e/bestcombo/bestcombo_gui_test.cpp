@@ -31,22 +31,22 @@ TEST(BestcomboWindow, StopEndsTheRunWithItsFilesWritten) {
   fillProgramFolder(folder.path, {"bestcombo", lotoFileName});
 
   const CalcDrawHistory h = loadCalcDraws(gameFlags(Game::loto), CalcLoaderVariant::standard, folder.path);
-  // Nine from 49: two billion combinations, far longer than the test waits.
-  const CalcParams p = comboParams(Game::loto, 9, 3, 49, 0, 1, h.drawCount, 10);
+  // Twelve from 49: about 9e10 combinations, far longer than the test waits.
+  const CalcParams p = comboParams(Game::loto, 12, 3, 49, 0, 1, h.drawCount, 10);
   ASSERT_TRUE(writeCalcParams(folder.path, p, CalcParamsLayout::combo).ok());
 
-  stopWindowedRun(folder.path, "bestcombo", "Calcul Sorties Combi 9",
+  stopWindowedRun(folder.path, "bestcombo", "Calcul Sorties Combi 12",
                   fs::path(NUMIDOR_TEST_OUTPUT) / "bestcombo_running.png", clickStop);
   if (HasFatalFailure()) return;
 
   EXPECT_EQ(readWholeFile(folder.path / "intervalle").value_or(""), " 0\r\n");
   ComboListFile list;
-  ASSERT_TRUE(readComboList(folder.path, "Listes/Me_cbloto9_3", 9, list).ok());
+  ASSERT_TRUE(readComboList(folder.path, "Listes/Me_cbloto12_3", 12, list).ok());
   EXPECT_EQ(list.entries.size(), 5000u);
   EXPECT_GT(list.entries.front().score, 0);
   ViewerParams v;
   ASSERT_TRUE(readViewerParams(folder.path, v).ok());
-  EXPECT_EQ(v.listName, "Listes/Me_cbloto9_3");
+  EXPECT_EQ(v.listName, "Listes/Me_cbloto12_3");
 }
 
 }  // namespace
