@@ -16,11 +16,27 @@ function(numidor_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMIDOR_DIST})
 endfunction()
 
+# Every test executable and what its tests run (programs, promptkit, data):
+# a build that only runs the tests builds this target alone, without the
+# benchmarks and the tools run by hand.
+if(NOT TARGET numidor_tests)
+  add_custom_target(numidor_tests)
+endif()
+
 # A GoogleTest executable registered with CTest.
 #   numidor_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS gui] [ENV VAR=value ...])
 function(numidor_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  add_dependencies(numidor_tests ${name})
+  # The tests' own code (fixtures, assertions) is built with less optimisation
+  # than the code under test, which keeps the build type's: it compiles in
+  # about half the time. The sanitized build checks it unoptimised.
+  if(NUMIDOR_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     NUMIDOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
