@@ -36,8 +36,12 @@ function(numidor_test_code target)
 endfunction()
 
 # GoogleTest and the standard library, parsed once for every test file (with
-# the same flags as the tests, so the one header serves them all).
-if(NOT TARGET numidor_test_pch)
+# the same flags as the tests, so the one header serves them all), in the
+# sanitized build, where the tests are built unoptimised and parsing is about
+# half of a test file's compile. Only there: with it, g++ 12 inlines
+# differently at -O1 and above and reports false out-of-bounds copies in
+# std::string concatenations.
+if(NUMIDOR_SANITIZE AND NOT TARGET numidor_test_pch)
   add_executable(numidor_test_pch EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/test_pch.cpp)
   numidor_test_code(numidor_test_pch)
   target_precompile_headers(numidor_test_pch PRIVATE
@@ -54,7 +58,9 @@ function(numidor_test name)
   add_executable(${name} ${T_SOURCES})
   add_dependencies(numidor_tests ${name})
   numidor_test_code(${name})
-  target_precompile_headers(${name} REUSE_FROM numidor_test_pch)
+  if(TARGET numidor_test_pch)
+    target_precompile_headers(${name} REUSE_FROM numidor_test_pch)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     NUMIDOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
