@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +169,39 @@ struct Page {
   int height = 0;
 };
 
+// A shown page in promptkit's log: HtmlBox <width> <height> "<title>"
+// promptkit-page-<n>.html -> 1 (the title may hold quotes). Parsed by hand:
+// <regex> adds seconds to the compile of every test that includes this.
+struct HtmlCall {
+  int width = 0, height = 0;
+  std::string title, file;
+};
+inline std::optional<HtmlCall> htmlCall(const std::string& call) {
+  const auto number = [&](std::size_t& at, int& value) {
+    const std::size_t from = at;
+    while (at < call.size() && call[at] >= '0' && call[at] <= '9') ++at;
+    if (at == from || at - from > 9) return false;
+    value = std::stoi(call.substr(from, at - from));
+    return true;
+  };
+  const std::string head = "HtmlBox ", page = "\" promptkit-page-", tail = ".html -> 1";
+  HtmlCall c;
+  std::size_t at = head.size();
+  if (call.compare(0, head.size(), head) != 0 || !number(at, c.width) || call.compare(at, 1, " ") != 0 ||
+      !number(++at, c.height) || call.compare(at, 2, " \"") != 0)
+    return std::nullopt;
+  const std::size_t titleAt = at + 2, pageAt = call.rfind(page);
+  if (pageAt == std::string::npos || pageAt < titleAt || call.size() < tail.size() ||
+      call.compare(call.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  std::size_t digits = pageAt + page.size();
+  int n = 0;
+  if (!number(digits, n) || digits != call.size() - tail.size()) return std::nullopt;
+  c.title = call.substr(titleAt, pageAt - titleAt);
+  c.file = call.substr(pageAt + 2, call.size() - 5 - (pageAt + 2));
+  return c;
+}
+
 enum class Promptkit {
   scripted,  // the stand-in answering from "promptkit-script.txt"
   real,      // the dialogs
@@ -258,12 +291,11 @@ class ProgramFolder {
   // opening pages of the start.
   std::vector<Page> pages(bool withStartPages = false) const {
     std::vector<Page> out;
-    const std::regex html("^HtmlBox ([0-9]+) ([0-9]+) \"(.*)\" (promptkit-page-[0-9]+\\.html) -> 1$");
-    std::smatch m;
     for (const std::string& call : calls()) {
-      if (!std::regex_match(call, m, html)) continue;
-      if (!withStartPages && (m[3] == "Autour de Numidor..." || m[3] == "Ouverture...")) continue;
-      out.push_back({m[3], cp1252ToUtf8(read(m[4])), std::stoi(m[1]), std::stoi(m[2])});
+      std::optional<HtmlCall> html = htmlCall(call);
+      if (!html) continue;
+      if (!withStartPages && (html->title == "Autour de Numidor..." || html->title == "Ouverture...")) continue;
+      out.push_back({html->title, cp1252ToUtf8(read(html->file)), html->width, html->height});
     }
     return out;
   }
