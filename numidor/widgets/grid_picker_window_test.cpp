@@ -17,6 +17,7 @@
 
 #include "common/num_text.h"
 #include "numidor/widgets/grid_picker.h"
+#include "numidor/widgets/window_test_support.h"
 
 // After gtest: X11 defines macros (None, Bool...) that clash with its names.
 #include <X11/Xlib.h>
@@ -27,15 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
+using testing::run;
 
 // 0xRRGGBB of a pixel of the window as the X server holds it.
 unsigned long shownPixel(unsigned long window, int x, int y) {
@@ -75,9 +68,8 @@ TEST(GridPickerWindow, ClicksWhosePressAndReleaseComeTogetherCount) {
            std::to_string(std::lround((l.cellTop[i] + l.cellBottom[i]) / 2));
   };
 
-  const std::string id = run("xdotool search --sync --onlyvisible --name '" + title + "' | head -1");
-  ASSERT_FALSE(id.empty());
-  const unsigned long window = std::stoul(id);
+  const unsigned long window = testing::windowNamed(title);
+  ASSERT_NE(window, 0u);
   // The five clicks are made while the program is busy elsewhere, so every
   // press reaches the picker's queue with its release behind it.
   std::string burst = "xdotool";

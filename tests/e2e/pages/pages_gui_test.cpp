@@ -6,15 +6,12 @@
 // whole. Screenshots go to the test output.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/test_window_manager.h"
 #include "tests/e2e/numidor/numidor_program.h"
 #include "tests/e2e/numidor/numidor_window.h"
 
@@ -159,31 +156,6 @@ std::vector<bool> titleText(const Picture& frame, int barTop, int barBottom) {
   for (int x = bestFrom; x <= bestTo; ++x) cluster.push_back(columns[static_cast<size_t>(x)] != plain->first);
   return cluster;
 }
-
-// A window manager on the test's X server, so that window titles are drawn.
-class WindowManager {
- public:
-  WindowManager() {
-    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", 01, 0);
-    if (posix_spawnp(&pid_, "openbox", &quiet, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&quiet);
-  }
-  ~WindowManager() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  WindowManager(const WindowManager&) = delete;
-  WindowManager& operator=(const WindowManager&) = delete;
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = 0;
-};
 
 class Pages : public ::testing::Test {
  protected:
