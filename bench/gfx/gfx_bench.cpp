@@ -7,6 +7,7 @@
 // else shows at once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +74,15 @@ void BM_Turn(benchmark::State& state) {
   Scene& s = scene();
   gfx::refresh();
   const auto before = gfx::framesPresented();
-  for (auto _ : state) turn(s);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    turn(s);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   const double turns = double(state.iterations());
-  state.counters["frame_ms"] =
-      benchmark::Counter(turns * 361 / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["presented"] = double(gfx::framesPresented() - before) / turns;
+  state.counters["ms_a_frame"] = seconds * 1000 / (turns * 361);
+  state.counters["frames_shown"] = double(gfx::framesPresented() - before) / turns;
   state.SetLabel(std::string(gfx::isHeadless() ? "headless" : "window") + " checksum " +
                  [&] {
                    char hex[16];

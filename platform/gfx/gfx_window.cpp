@@ -22,6 +22,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -50,12 +51,12 @@ XErrorHandler gOtherErrors = nullptr;
 
 // Set while the server is asked to share memory, which it may refuse (a
 // server on another machine): the refusal is noted, not fatal.
-bool gTrapErrors = false;
+std::atomic<Display*> gTrapErrors{nullptr};
 bool gTrapped = false;
 
 int onXError(Display* display, XErrorEvent* error) {
   if (gGlxOpcode >= 0 && error->request_code == gGlxOpcode && error->minor_code == kGlxDestroyWindow) return 0;
-  if (gTrapErrors) {
+  if (display == gTrapErrors) {
     gTrapped = true;
     return 0;
   }
@@ -433,10 +434,10 @@ class WindowPresenter final : public Presenter {
     shm_.readOnly = False;
     bool attached = false;
     if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
-      gTrapErrors = true;
+      gTrapErrors = putDisplay_;
       gTrapped = false;
       attached = XShmAttach(putDisplay_, &shm_) && (XSync(putDisplay_, False), !gTrapped);
-      gTrapErrors = false;
+      gTrapErrors = nullptr;
     }
     // Gone with the last of us and the server to let it go.
     shmctl(shm_.shmid, IPC_RMID, nullptr);

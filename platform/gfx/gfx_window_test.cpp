@@ -157,6 +157,42 @@ TEST_F(GfxWindow, ShowsTheScreenImagePixelForPixel) {
   ASSERT_TRUE(waitUntil([&] { return shownAt(199, 119) == 0x123456; }));
 }
 
+// Small changes go on the window alone; the window shows them where they
+// were drawn, and shows the whole screen again when it is uncovered.
+TEST_F(GfxWindow, PartsDrawnAreShownWhereTheyWereDrawn) {
+  gfx::setAutoRefresh(false);
+  drawPattern(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808040);
+  gfx::refresh();
+  auto matches = [&] {
+    int w = 0, h = 0;
+    auto shown = readBack(w, h);
+    if (w != 320 || h != 200) return -1;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) wrong += shown[size_t(y) * 320 + size_t(x)] != (gfx::getPixel(gfx::screen(), x, y) & 0xFFFFFF);
+    return wrong;
+  };
+  const auto before = gfx::framesPresented();
+  const struct {
+    int x1, y1, x2, y2;
+    gfx::Color c;
+  } boxes[] = {{5, 5, 9, 9, 0xFFFFFF00}, {300, 180, 319, 199, 0xFF00FFFF}, {150, 90, 170, 110, 0x80FFFFFF},
+               {0, 199, 319, 199, 0xFF101010}, {-10, 40, 3, 60, 0xFFFF00FF}};
+  for (const auto& b : boxes) {
+    gfx::fillBox(b.x1, b.y1, b.x2, b.y2, b.c);
+    gfx::refresh();
+    EXPECT_EQ(matches(), 0) << b.x1 << "," << b.y1;
+  }
+  EXPECT_EQ(gfx::framesPresented(), before + std::size(boxes));
+  // Covered and uncovered, the window is drawn again whole, from what it
+  // was last given.
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  XMapWindow(display, window);
+  XSync(display, False);
+  EXPECT_TRUE(waitUntil([&] { return matches() == 0; }));
+}
+
 TEST_F(GfxWindow, RefreshesAutomaticallyOrOnRequest) {
   gfx::setAutoRefresh(true);
   gfx::clear(0xFFFF0000);  // no refresh call: the presenter shows it by itself
