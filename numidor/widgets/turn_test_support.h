@@ -14,18 +14,23 @@ struct Area {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // corners included
 };
 
-// A digest of an area of a frame (four lanes, so that it keeps up with the
-// frames it is given).
+// A digest of an area of a frame: eight lanes over pairs of pixels, so that
+// it keeps up with the frames it is given.
 inline std::uint64_t frameDigest(const gfx::Color* pixels, int width, const Area& a) {
-  std::uint64_t lane[4] = {1, 2, 3, 4};
+  std::uint64_t lane[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   for (int y = a.y1; y <= a.y2; ++y) {
     const gfx::Color* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     int x = a.x1;
-    for (; x + 3 <= a.x2; x += 4)
-      for (int k = 0; k < 4; ++k) lane[k] = lane[k] * 0x100000001B3ull + row[x + k];
-    for (; x <= a.x2; ++x) lane[0] = lane[0] * 0x100000001B3ull + row[x];
+    for (; x + 15 <= a.x2; x += 16)
+      for (int k = 0; k < 8; ++k) {
+        const std::uint64_t pair = row[x + 2 * k] | std::uint64_t(row[x + 2 * k + 1]) << 32;
+        lane[k] = (lane[k] ^ pair) * 0x100000001B3ull;
+      }
+    for (; x <= a.x2; ++x) lane[0] = (lane[0] ^ row[x]) * 0x100000001B3ull;
   }
-  return lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+  std::uint64_t digest = 0;
+  for (int k = 0; k < 8; ++k) digest = (digest ^ lane[k]) * 0x9E3779B97F4A7C15ull;
+  return digest;
 }
 
 // The digests of the area in the 361 frames that clearing the screen,
