@@ -5,9 +5,9 @@
 // drawn on since the last frame is copied and put on the window (through
 // shared memory straight into the window, as a software GL does it itself;
 // the texture follows at the next whole frame), so a small change costs
-// little even with software rendering. It turns window events into the input queues. Between two of these it sleeps until
-// the X server or the program has something for it, so a window at rest
-// costs no processor time.
+// little even with software rendering. It turns window events into the
+// input queues. Between two of these it sleeps until the X server or the
+// program has something for it, so a window at rest costs no processor time.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -413,10 +413,18 @@ class WindowPresenter final : public Presenter {
     gc_ = XCreateGC(d, w, 0, nullptr);
   }
 
-  // A shared image of the screen's size; false when the server will not share.
+  // A shared image of the screen's size; false when the server will not
+  // share one, and then every frame goes through GL.
   bool shareImage(int w, int h) {
     if (shared_ != nullptr && shared_->width == w && shared_->height == h) return true;
     dropShared();
+    if (attachShared(w, h)) return true;
+    XFreeGC(putDisplay_, gc_);
+    gc_ = nullptr;
+    return false;
+  }
+
+  bool attachShared(int w, int h) {
     XImage* image = XShmCreateImage(putDisplay_, putVisual_, unsigned(putDepth_), ZPixmap, nullptr, &shm_,
                                     unsigned(w), unsigned(h));
     if (image == nullptr) return false;
@@ -430,7 +438,7 @@ class WindowPresenter final : public Presenter {
       XDestroyImage(image);
       return false;
     }
-    shm_.shmaddr = image->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
     shm_.readOnly = False;
     bool attached = false;
     if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
@@ -439,17 +447,14 @@ class WindowPresenter final : public Presenter {
       attached = XShmAttach(putDisplay_, &shm_) && (XSync(putDisplay_, False), !gTrapped);
       gTrapErrors = nullptr;
     }
-    // Gone with the last of us and the server to let it go.
+    // Gone once both we and the server have let it go.
     shmctl(shm_.shmid, IPC_RMID, nullptr);
     if (!attached) {
       if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
-      image->data = nullptr;
       XDestroyImage(image);
-      // No more tries: every frame goes through GL.
-      XFreeGC(putDisplay_, gc_);
-      gc_ = nullptr;
       return false;
     }
+    image->data = shm_.shmaddr;
     shared_ = image;
     return true;
   }
