@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "common/num_text.h"
+#include "common/test_shell.h"
 #include "numidor/widgets/grid_picker.h"
-#include "numidor/widgets/window_test_support.h"
 
 // After gtest: X11 defines macros (None, Bool...) that clash with its names.
 #include <X11/Xlib.h>
@@ -27,8 +27,6 @@ namespace numidor {
 namespace {
 
 using namespace std::chrono_literals;
-
-using testing::run;
 
 // 0xRRGGBB of a pixel of the window as the X server holds it.
 unsigned long shownPixel(unsigned long window, int x, int y) {
@@ -68,7 +66,7 @@ TEST(GridPickerWindow, ClicksWhosePressAndReleaseComeTogetherCount) {
            std::to_string(std::lround((l.cellTop[i] + l.cellBottom[i]) / 2));
   };
 
-  const unsigned long window = testing::windowNamed(title);
+  const unsigned long window = windowNamed(title);
   ASSERT_NE(window, 0u);
   // The five clicks are made while the program is busy elsewhere, so every
   // press reaches the picker's queue with its release behind it.
@@ -88,11 +86,11 @@ TEST(GridPickerWindow, ClicksWhosePressAndReleaseComeTogetherCount) {
       ticked[i] = shownPixel(window, x, y) == 0xF70C0C;
     }
     std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
-    run("import -window " + std::to_string(window) + " '" + std::string(NUMIDOR_TEST_OUTPUT) +
-        "/grid_picker_quick_clicks.png' 2>/dev/null");
+    shellOutput("import -window " + std::to_string(window) + " '" + std::string(NUMIDOR_TEST_OUTPUT) +
+                "/grid_picker_quick_clicks.png' 2>/dev/null");
     const std::string validate = std::to_string(std::lround((l.buttonLeft[2] + l.buttonRight[2]) / 2)) + " " +
                                  std::to_string(std::lround((l.buttonTop + l.buttonBottom) / 2));
-    run("xdotool mousemove --window " + std::to_string(window) + " " + validate + " click 1");
+    shellOutput("xdotool mousemove --window " + std::to_string(window) + " " + validate + " click 1");
   });
   mask = pickFromGrid(r);
   user.join();

@@ -16,10 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/test_shell.h"
 #include "common/test_window_manager.h"
 #include "numidor/widgets/pictures.h"
 #include "numidor/widgets/turn_test_support.h"
-#include "numidor/widgets/window_test_support.h"
 
 // After gtest: X11 defines macros (None, Bool...) that clash with its names.
 #include <X11/Xlib.h>
@@ -65,7 +65,7 @@ TEST(TurnPictureWindow, EveryFrameIsShownAndTheTurnTakesUnderASecond) {
   options.exitOnClose = false;
   ASSERT_TRUE(gfx::start(options));
   ASSERT_FALSE(gfx::isHeadless());
-  const unsigned long window = testing::windowNamed(title);
+  const unsigned long window = windowNamed(title);
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(300ms);  // the window manager has framed it
 
@@ -96,7 +96,7 @@ TEST(TurnPictureWindow, EveryFrameIsShownAndTheTurnTakesUnderASecond) {
 #endif
   EXPECT_EQ(wrongPixels(window), 0);
   std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
-  testing::run("import -window root '" + std::string(NUMIDOR_TEST_OUTPUT) + "/turn_picture_window.png' 2>/dev/null");
+  shellOutput("import -window root '" + std::string(NUMIDOR_TEST_OUTPUT) + "/turn_picture_window.png' 2>/dev/null");
   gfx::destroyContext(nullptr);
 }
 
