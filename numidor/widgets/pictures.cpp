@@ -111,11 +111,16 @@ void drawRotoZoom(int x, int y, gfx::ImageId image, float angle, float xScale, f
   gfx::mapTriangle(image, topLeft, topRight, bottomRight, d[0], d[3], d[2]);
 }
 
+namespace {
+
+// The centre drawRotated turns an image about: half its size, ties to even
+// (a width of 5 pivots on 2, 7 on 4).
+int pivot(int size) { return static_cast<int>(std::nearbyint(size / 2.0)); }
+
+}  // namespace
+
 void drawRotated(int x, int y, float angle, gfx::ImageId image) {
-  // Half the size, ties to even: a width of 5 pivots on 2, 7 on 4.
-  const int pivotX = static_cast<int>(std::nearbyint(gfx::imageWidth(image) / 2.0));
-  const int pivotY = static_cast<int>(std::nearbyint(gfx::imageHeight(image) / 2.0));
-  drawRotoZoom(x, y, image, angle, 1.0f, 1.0f, pivotX, pivotY);
+  drawRotoZoom(x, y, image, angle, 1.0f, 1.0f, pivot(gfx::imageWidth(image)), pivot(gfx::imageHeight(image)));
 }
 
 void copyScreen(gfx::ImageId& copy) {
@@ -136,8 +141,7 @@ struct Box {
 // their corners.
 Box rotatedBox(int x, int y, float angle, gfx::ImageId image) {
   const int w = gfx::imageWidth(image), h = gfx::imageHeight(image);
-  const auto corners = rotoZoomCorners(x, y, w, h, angle, 1.0f, 1.0f, static_cast<int>(std::nearbyint(w / 2.0)),
-                                       static_cast<int>(std::nearbyint(h / 2.0)));
+  const auto corners = rotoZoomCorners(x, y, w, h, angle, 1.0f, 1.0f, pivot(w), pivot(h));
   double x1 = corners[0].x, y1 = corners[0].y, x2 = x1, y2 = y1;
   for (const gfx::Vec2& c : corners) {
     x1 = std::min(x1, c.x);
