@@ -371,7 +371,11 @@ void blit(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, in
   for (int j = 0; j < h; ++j) {
     const Color* s = from.pixels.data() + size_t(sy + j) * size_t(from.width) + size_t(sx);
     Color* d = to.pixels.data() + size_t(dy + j) * size_t(to.width) + size_t(dx);
-    if (!blend) {
+    // A row of opaque pixels blends to itself: copied at memory speed.
+    Color opaque = 0xFF000000u;
+    if (blend)
+      for (int i = 0; i < w; ++i) opaque &= s[i];
+    if (!blend || opaque == 0xFF000000u) {
       std::copy(s, s + w, d);
     } else {
       for (int i = 0; i < w; ++i) d[i] = blendOver(d[i], s[i]);
