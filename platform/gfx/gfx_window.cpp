@@ -2,10 +2,11 @@
 // screen image under the drawing lock (so it never shows a primitive half
 // done), uploads it as a texture and shows it when something was drawn (at
 // most about 60 times a second), or only when refresh() asks. Only the part
-// drawn on since the last frame is copied and put on the window (through
-// shared memory straight into the window, as a software GL does it itself;
-// the texture follows at the next whole frame), so a small change costs
-// little even with software rendering. It turns window events into the
+// drawn on since the last frame is copied and put on the window, through
+// shared memory straight into the window (as a software GL does it itself),
+// so a small change costs little even with software rendering; GL draws
+// the frames of a window of another size, which it scales, and those of a
+// server that will not share memory. It turns window events into the
 // input queues. Between two of these it sleeps until the X server or the
 // program has something for it, so a window at rest costs no processor time.
 #include <GL/glew.h>
@@ -195,9 +196,13 @@ class WindowPresenter final : public Presenter {
     // Uncovered parts of the window get the last frame again, also while
     // the program refreshes only on request.
     glutDisplayFunc([] { gWindow->exposed_ = true; });
+    // A window that has just taken its new size is drawn again whole: a
+    // frame drawn before may not have covered it. Twice, as a software GL
+    // takes the new size of its buffer only after the first frame since.
     glutReshapeFunc([](int rw, int rh) {
-      gWindow->winW_ = rw;
-      gWindow->winH_ = rh;
+      gWindow->winW_ = gWindow->sizedW_ = rw;
+      gWindow->winH_ = gWindow->sizedH_ = rh;
+      gWindow->wholeFrames_ = 2;
     });
     glutMouseFunc([](int button, int state, int x, int y) { gWindow->onButton(button, state, x, y); });
     glutMotionFunc([](int x, int y) { gWindow->onMove(x, y); });
@@ -236,7 +241,7 @@ class WindowPresenter final : public Presenter {
       if (onRequest || autoDue) {
         present(true);
         nextAuto = now + kFramePeriod;
-      } else if (exposed_) {
+      } else if (exposed_ || wholeFrames_ > 0) {
         present(false);
       }
       exposed_ = false;
@@ -274,7 +279,7 @@ class WindowPresenter final : public Presenter {
       timeoutMs = static_cast<int>(std::max<long long>(left, 0));
     }
     // GLUT carries out a resize, a move or a new title at its next turn.
-    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_) timeoutMs = 0;
+    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_ || wholeFrames_ > 0) timeoutMs = 0;
     if (buttons_ != 0) timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {events != nullptr ? ConnectionNumber(events) : -1, POLLIN, 0}};
     poll(fds, 2, timeoutMs);
@@ -313,18 +318,25 @@ class WindowPresenter final : public Presenter {
         glutWork_ = true;
       }
     }
-    const PixelRect whole{0, 0, shown_.width - 1, shown_.height - 1};
     if (have) stale_ = unite(stale_, shown_.changed);
-    // A change smaller than the screen, on a window of the screen's size,
-    // goes on the window alone; the rest of it stays as shown.
-    const bool direct = have && gc_ != nullptr && shown_.changed != whole && winW_ == shown_.width &&
-                        winH_ == shown_.height && texW_ == shown_.width && texH_ == shown_.height;
-    if (!direct || (!shown_.changed.empty() && !putDirect(shown_.changed))) {
+    // The whole screen again when the window was uncovered or took a new
+    // size, else what changed.
+    const PixelRect whole{0, 0, shown_.width - 1, shown_.height - 1};
+    const bool again = !fresh || exposed_ || wholeFrames_ > 0;
+    const PixelRect part = again ? whole : have ? shown_.changed : PixelRect{};
+    // On a window of the screen's size the pixels go straight there; through
+    // GL on a window of another size (which scales them), or when the server
+    // will not share memory.
+    const bool sized = gc_ != nullptr && !whole.empty() && sizedW_ == shown_.width && sizedH_ == shown_.height;
+    if (sized && (part.empty() || putDirect(part))) {
+      if (again) wholeFrames_ = 0;
+    } else {
       upload(stale_);
       stale_ = {};
       draw();
       glutSwapBuffers();
       glFinish();
+      if (wholeFrames_ > 0) --wholeFrames_;
     }
     if (!fresh) return;
     ctx_.presenting = false;
@@ -580,10 +592,12 @@ class WindowPresenter final : public Presenter {
   std::string title_;
   std::atomic<bool> gone_{false};
   bool exposed_ = false;
+  int wholeFrames_ = 0;  // frames to draw whole before a part may go alone
   bool glutWork_ = false;  // GLUT has changes of the window to carry out
   Display* display_ = nullptr;
   int window_ = 0;
   int winW_ = 0, winH_ = 0;
+  int sizedW_ = 0, sizedH_ = 0;  // the size the window last reported
   int texW_ = 0, texH_ = 0;
   int generation_ = -1;
   GLuint texture_ = 0;

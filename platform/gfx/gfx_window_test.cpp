@@ -193,6 +193,35 @@ TEST_F(GfxWindow, PartsDrawnAreShownWhereTheyWereDrawn) {
   EXPECT_TRUE(waitUntil([&] { return matches() == 0; }));
 }
 
+// A new screen of another size, shown whole once and then changed in small
+// parts only, as the main screen does: the window shows it all, also where
+// the first frame came before the window had its new size.
+TEST_F(GfxWindow, ANewScreenChangedInPartsIsShownWhole) {
+  for (const auto& [w, h] : {std::pair{400, 260}, std::pair{300, 180}, std::pair{520, 330}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    gfx::setAutoRefresh(true);
+    gfx::openScreen(w, h);
+    gfx::clear(0xFF3264C8);
+    gfx::fillBox(0, 0, w - 1, 23, 0xFFD4D0C8);
+    gfx::setAutoRefresh(false);
+    gfx::fillBox(w - 30, h - 30, w - 1, h - 1, 0xFF00FF00);
+    gfx::refresh();
+    for (int i = 0; i < 20; ++i) {
+      gfx::fillBox(100 + i, 80, 120 + i, 100, 0xFF000000 + unsigned(i) * 0x0A0A0Au);
+      gfx::refresh();
+    }
+    EXPECT_TRUE(waitUntil([&] {
+      int sw = 0, sh = 0;
+      auto shown = readBack(sw, sh);
+      if (sw != w || sh != h) return false;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (shown[size_t(y) * size_t(w) + size_t(x)] != (gfx::getPixel(gfx::screen(), x, y) & 0xFFFFFF)) return false;
+      return true;
+    }, 3000ms));
+  }
+}
+
 TEST_F(GfxWindow, RefreshesAutomaticallyOrOnRequest) {
   gfx::setAutoRefresh(true);
   gfx::clear(0xFFFF0000);  // no refresh call: the presenter shows it by itself
