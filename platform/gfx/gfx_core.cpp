@@ -263,7 +263,13 @@ bool snapshotScreen(ScreenCopy& copy) {
   Context& c = ctx();
   std::lock_guard lock(c.drawMutex);
   Image* im = image(c.screen);
-  if (!im) return false;
+  if (!im) {
+    // Nothing to show until there is a screen.
+    c.damage = {};
+    c.screenDirty = false;
+    copy.generation = c.screenGeneration;
+    return false;
+  }
   const PixelRect whole{0, 0, im->width - 1, im->height - 1};
   if (copy.generation != c.screenGeneration || copy.width != im->width || copy.height != im->height) {
     copy.pixels = im->pixels;

@@ -196,13 +196,10 @@ class WindowPresenter final : public Presenter {
     // Uncovered parts of the window get the last frame again, also while
     // the program refreshes only on request.
     glutDisplayFunc([] { gWindow->exposed_ = true; });
-    // A window that has just taken its new size is drawn again whole: a
-    // frame drawn before may not have covered it. Twice, as a software GL
-    // takes the new size of its buffer only after the first frame since.
     glutReshapeFunc([](int rw, int rh) {
-      gWindow->winW_ = gWindow->sizedW_ = rw;
-      gWindow->winH_ = gWindow->sizedH_ = rh;
-      gWindow->wholeFrames_ = 2;
+      gWindow->winW_ = rw;
+      gWindow->winH_ = rh;
+      gWindow->sized(rw, rh);
     });
     glutMouseFunc([](int button, int state, int x, int y) { gWindow->onButton(button, state, x, y); });
     glutMotionFunc([](int x, int y) { gWindow->onMove(x, y); });
@@ -308,6 +305,7 @@ class WindowPresenter final : public Presenter {
     std::uint64_t serving = ctx_.framesRequested.load();
     if (fresh) ctx_.presenting = true;
     const bool have = fresh && snapshotScreen(shown_);
+    if (fresh && !have) generation_ = shown_.generation;  // no screen: nothing new until one comes
     if (have && shown_.generation != generation_) {
       // The window takes the size of a new screen image.
       generation_ = shown_.generation;
@@ -328,15 +326,14 @@ class WindowPresenter final : public Presenter {
     // GL on a window of another size (which scales them), or when the server
     // will not share memory.
     const bool sized = gc_ != nullptr && !whole.empty() && sizedW_ == shown_.width && sizedH_ == shown_.height;
-    if (sized && (part.empty() || putDirect(part))) {
-      if (again) wholeFrames_ = 0;
-    } else {
+    if (again) wholeFrames_ = std::max(wholeFrames_ - 1, 0);
+    if (!sized || (!part.empty() && !putDirect(part))) {
       upload(stale_);
       stale_ = {};
       draw();
       glutSwapBuffers();
       glFinish();
-      if (wholeFrames_ > 0) --wholeFrames_;
+      checkSize();
     }
     if (!fresh) return;
     ctx_.presenting = false;
@@ -481,6 +478,27 @@ class WindowPresenter final : public Presenter {
     shared_ = nullptr;
   }
 
+  // A window that has taken another size is drawn again whole: a frame drawn
+  // before may not have covered it. Twice, as a software GL takes the new
+  // size of its buffer only after the first frame since.
+  void sized(int w, int h) {
+    if (w == sizedW_ && h == sizedH_) return;
+    sizedW_ = w;
+    sizedH_ = h;
+    wholeFrames_ = 2;
+  }
+
+  // The size the server gives the window now (a round trip, so whatever was
+  // sent before has been carried out): the toolkit's word on it may come
+  // before or after the change.
+  void checkSize() {
+    if (putDisplay_ == nullptr) return;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (XGetGeometry(putDisplay_, putWindow_, &root, &x, &y, &w, &h, &border, &depth)) sized(int(w), int(h));
+  }
+
   // That part of the screen's copy onto the window, there when this returns;
   // false when it cannot go straight there.
   bool putDirect(const PixelRect& r) {
@@ -492,7 +510,7 @@ class WindowPresenter final : public Presenter {
     }
     XShmPutImage(putDisplay_, putWindow_, gc_, shared_, r.x1, r.y1, r.x1, r.y1, unsigned(r.width()),
                  unsigned(r.height()), False);
-    XSync(putDisplay_, False);
+    checkSize();
     return true;
   }
 
@@ -597,7 +615,7 @@ class WindowPresenter final : public Presenter {
   Display* display_ = nullptr;
   int window_ = 0;
   int winW_ = 0, winH_ = 0;
-  int sizedW_ = 0, sizedH_ = 0;  // the size the window last reported
+  int sizedW_ = 0, sizedH_ = 0;  // the window's size, as last heard
   int texW_ = 0, texH_ = 0;
   int generation_ = -1;
   GLuint texture_ = 0;

@@ -2,6 +2,7 @@
 // back from the X screen, input comes from xdotool, and closing the window
 // runs the close hook.
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -338,6 +339,35 @@ TEST_F(GfxWindow, ClosingTheWindowRunsTheHookAndEndsWaits) {
   EXPECT_TRUE(gfx::windowClosed());
   EXPECT_TRUE(hookRan);
   gfx::refresh();  // returns at once: no window to present in
+}
+
+// Before the program makes its first screen image (numidor shows its welcome
+// page first) the window has nothing to show, and shows it once, not 60
+// times a second.
+TEST(GfxWindowAtStart, AWindowWithNoScreenYetCostsNothing) {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d || std::getenv("NUMIDOR_HEADLESS")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  gfx::createContext();
+  gfx::StartOptions opt;
+  opt.title = "gfx no screen test " + std::to_string(getpid());
+  opt.exitOnClose = false;
+  ASSERT_TRUE(gfx::start(opt));
+  std::this_thread::sleep_for(500ms);  // the window is up
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double before = cpu();
+  std::this_thread::sleep_for(1s);
+  const double share = cpu() - before;
+  EXPECT_LT(share, 0.02) << "of a core";
+  // A screen shows at once.
+  gfx::openScreen(100, 80);
+  gfx::clear(0xFFFF0000);
+  gfx::refresh();
+  EXPECT_GT(gfx::framesPresented(), 0u);
+  gfx::destroyContext(nullptr);
 }
 
 }  // namespace
