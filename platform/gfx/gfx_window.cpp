@@ -516,8 +516,9 @@ class WindowPresenter final : public Presenter {
 
   // Window pixels to screen-image pixels, for a window of another size.
   void toImage(int& x, int& y) const {
-    if (texW_ > 0 && winW_ > 0 && winW_ != texW_) x = int(long(x) * texW_ / winW_);
-    if (texH_ > 0 && winH_ > 0 && winH_ != texH_) y = int(long(y) * texH_ / winH_);
+    const int w = shown_.width, h = shown_.height;
+    if (w > 0 && winW_ > 0 && winW_ != w) x = int(long(x) * w / winW_);
+    if (h > 0 && winH_ > 0 && winH_ != h) y = int(long(y) * h / winH_);
   }
 
   void onButton(int button, int state, int x, int y) {
