@@ -1,18 +1,25 @@
-// The main screen's animation: a full 1200x620 put, a picture turned by two
-// mapped triangles, and the present. Run under a display (xvfb-run) to time
-// the window; without one the presents are headless. Prints a checksum of
-// the last frame so that a faster path that draws something else shows.
+// The main screen's picture turn: the plain way (every frame the whole
+// 1200x620 screen cleared, the copy put, the picture turned, the whole window
+// presented) against turnPicture (only the part under the picture drawn and
+// presented), 361 frames each. Run under a display (xvfb-run) to time the
+// window; without one the presents are headless. Each prints a checksum of
+// its last frame, which must be the same: a faster path that draws something
+// else shows at once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "numidor/widgets/pictures.h"
 #include "platform/gfx/gfx.h"
 
 namespace {
 
 constexpr int kW = 1200, kH = 620;
+constexpr int kX = 550, kY = 280;  // where the main screen turns its picture
 
 struct Scene {
   gfx::ImageId screen = 0, copy = 0, picture = 0;
@@ -24,31 +31,21 @@ Scene& scene() {
     gfx::createContext();
     sc.screen = gfx::openScreen(kW, kH);
     gfx::clear(gfx::rgb(50, 100, 200));
-    for (int y = 0; y < 24; ++y) gfx::line(0, y, 1039, y, gfx::rgb(212, 208, 200));
+    gfx::fillBox(0, 0, 1039, 23, gfx::rgb(212, 208, 200));  // where the menu bar is
     sc.copy = gfx::copyImage(sc.screen);
-    sc.picture = gfx::createImage(300, 260);
-    gfx::setDestination(sc.picture);
-    for (int y = 0; y < 260; ++y)
-      for (int x = 0; x < 300; ++x)
-        gfx::pset(x, y, (x - 150) * (x - 150) + (y - 130) * (y - 130) < 120 * 120 ? gfx::rgb(x, y, 128) : 0);
+    sc.picture = numidor::cropToContent(gfx::loadPng(std::string(NUMIDOR_DATA_DIR) + "/loto1.png"));
+    if (sc.picture == 0) {
+      std::fprintf(stderr, "loto1.png not found\n");
+      std::exit(1);
+    }
     gfx::setDestination(sc.screen);
     gfx::StartOptions opt;
     opt.title = "gfx bench";
     opt.exitOnClose = false;
     if (!gfx::start(opt)) std::fprintf(stderr, "no presenter: timing the drawing only\n");
-    gfx::setAutoRefresh(false);
     return sc;
   }();
   return s;
-}
-
-void drawTurned(gfx::ImageId pic, int cx, int cy, double degrees) {
-  int w = gfx::imageWidth(pic), h = gfx::imageHeight(pic), px = w / 2, py = h / 2;
-  double r = -degrees / 57.29578, s = std::sin(r), c = std::cos(r);
-  auto at = [&](double x, double y) { return gfx::Vec2{x * c - y * s + cx, x * s + y * c + cy}; };
-  gfx::Vec2 c0 = at(-px, -py), c1 = at(-px, h - py - 1), c2 = at(w - px - 1, h - py - 1), c3 = at(w - px - 1, -py);
-  gfx::mapTriangle(pic, {0, 0}, {0, double(h - 1)}, {double(w - 1), double(h - 1)}, c0, c1, c2);
-  gfx::mapTriangle(pic, {0, 0}, {double(w - 1), 0}, {double(w - 1), double(h - 1)}, c0, c3, c2);
 }
 
 std::uint32_t checksum(gfx::ImageId id) {
@@ -59,46 +56,58 @@ std::uint32_t checksum(gfx::ImageId id) {
   return sum;
 }
 
+void plainTurn(const Scene& s) {
+  gfx::setAutoRefresh(false);
+  for (int angle = 0; angle <= 360; ++angle) {
+    gfx::clear(0);
+    numidor::putScreen(s.copy);
+    numidor::drawRotated(kX, kY, static_cast<float>(angle), s.picture);
+    gfx::refresh();
+  }
+  gfx::setAutoRefresh(true);
+}
+
+void projectTurn(const Scene& s) { numidor::turnPicture(kX, kY, s.copy, s.picture); }
+
+template <void (*turn)(const Scene&)>
+void BM_Turn(benchmark::State& state) {
+  Scene& s = scene();
+  gfx::refresh();
+  const auto before = gfx::framesPresented();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    turn(s);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double turns = double(state.iterations());
+  state.counters["ms_a_frame"] = seconds * 1000 / (turns * 361);
+  state.counters["frames_shown"] = double(gfx::framesPresented() - before) / turns;
+  state.SetLabel(std::string(gfx::isHeadless() ? "headless" : "window") + " checksum " +
+                 [&] {
+                   char hex[16];
+                   std::snprintf(hex, sizeof hex, "%08x", checksum(s.screen));
+                   return std::string(hex);
+                 }());
+}
+
+// The present alone: the whole screen put and shown.
 void BM_PutAndPresent(benchmark::State& state) {
   Scene& s = scene();
+  gfx::setAutoRefresh(false);
   for (auto _ : state) {
     gfx::putImageScaled(s.copy);
     gfx::refresh();
   }
+  gfx::setAutoRefresh(true);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(gfx::isHeadless() ? "headless" : "window");
-}
-
-void BM_AnimationFrame(benchmark::State& state) {
-  Scene& s = scene();
-  int frame = 0;
-  for (auto _ : state) {
-    gfx::putImageScaled(s.copy);
-    drawTurned(s.picture, 550, 330, frame % 361);
-    gfx::refresh();
-    ++frame;
-  }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(gfx::isHeadless() ? "headless" : "window");
-}
-
-void BM_AnimationChecksum(benchmark::State& state) {
-  Scene& s = scene();
-  std::uint32_t sum = 0;
-  for (auto _ : state) {
-    for (int a = 0; a <= 360; ++a) {
-      gfx::putImageScaled(s.copy);
-      drawTurned(s.picture, 550, 330, a);
-    }
-    sum = checksum(s.screen);
-  }
-  std::printf("checksum of the last of 361 frames: %08x\n", sum);
 }
 
 // Real time: the present waits for the window, which CPU time would not show.
-BENCHMARK(BM_PutAndPresent)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_AnimationChecksum)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PutAndPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Turn<plainTurn>)->Name("BM_TurnPlain")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Turn<projectTurn>)->Name("BM_TurnPicture")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "common/atomic_file.h"
 #include "common/exchange.h"
 #include "common/game.h"
+#include "common/test_shell.h"
 #include "platform/process.h"
 
 namespace numidor::calc::testsupport {
@@ -98,17 +99,6 @@ inline bool listNamesNeverMeet(const std::function<std::string(const GameFlags&,
     }
   }
   return static_cast<int>(seen.size()) == made;
-}
-
-// What a shell command printed.
-inline std::string shellOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 // A left click at (x, y) of the window `window` (an X window id in decimal).

@@ -32,24 +32,7 @@ void mainScreen(Numidor& n) {
   }
   n.pictureHandle = cropToContent(loaded);
 
-  // Each frame is drawn aside and put on the screen whole, so the window,
-  // which keeps refreshing on its own, shows every frame complete while the
-  // turn runs as fast as drawing allows.
-  const gfx::ImageId screen = gfx::screen();
-  const gfx::ImageId frame = gfx::createImage(mainScreenWidth, mainScreenHeight);
-  for (int angle = 0; angle <= 360; ++angle) {
-    gfx::setDestination(frame);
-    gfx::clear(0);
-    putScreen(n.mainScreenCopy);
-    drawRotated(550, 280, static_cast<float>(angle), n.pictureHandle);
-    gfx::setDestination(screen);
-    const bool blend = gfx::blending(screen);
-    gfx::setBlending(screen, false);
-    gfx::putImage(frame, 0, 0);
-    gfx::setBlending(screen, blend);
-  }
-  gfx::freeImage(frame);
-  gfx::refresh();
+  turnPicture(550, 280, n.mainScreenCopy, n.pictureHandle);
 }
 
 std::int16_t waitForMenuChoice(Numidor& n) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/num_text.h"
+#include "common/test_shell.h"
 #include "numidor/widgets/grid_picker.h"
 
 // After gtest: X11 defines macros (None, Bool...) that clash with its names.
@@ -26,16 +27,6 @@ namespace numidor {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
 
 // 0xRRGGBB of a pixel of the window as the X server holds it.
 unsigned long shownPixel(unsigned long window, int x, int y) {
@@ -75,9 +66,8 @@ TEST(GridPickerWindow, ClicksWhosePressAndReleaseComeTogetherCount) {
            std::to_string(std::lround((l.cellTop[i] + l.cellBottom[i]) / 2));
   };
 
-  const std::string id = run("xdotool search --sync --onlyvisible --name '" + title + "' | head -1");
-  ASSERT_FALSE(id.empty());
-  const unsigned long window = std::stoul(id);
+  const unsigned long window = windowNamed(title);
+  ASSERT_NE(window, 0u);
   // The five clicks are made while the program is busy elsewhere, so every
   // press reaches the picker's queue with its release behind it.
   std::string burst = "xdotool";
@@ -96,11 +86,11 @@ TEST(GridPickerWindow, ClicksWhosePressAndReleaseComeTogetherCount) {
       ticked[i] = shownPixel(window, x, y) == 0xF70C0C;
     }
     std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
-    run("import -window " + std::to_string(window) + " '" + std::string(NUMIDOR_TEST_OUTPUT) +
-        "/grid_picker_quick_clicks.png' 2>/dev/null");
+    shellOutput("import -window " + std::to_string(window) + " '" + std::string(NUMIDOR_TEST_OUTPUT) +
+                "/grid_picker_quick_clicks.png' 2>/dev/null");
     const std::string validate = std::to_string(std::lround((l.buttonLeft[2] + l.buttonRight[2]) / 2)) + " " +
                                  std::to_string(std::lround((l.buttonTop + l.buttonBottom) / 2));
-    run("xdotool mousemove --window " + std::to_string(window) + " " + validate + " click 1");
+    shellOutput("xdotool mousemove --window " + std::to_string(window) + " " + validate + " click 1");
   });
   mask = pickFromGrid(r);
   user.join();

@@ -1,6 +1,7 @@
 // Picture routines of the main screen.
 #include "numidor/widgets/pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace numidor {
@@ -110,11 +111,16 @@ void drawRotoZoom(int x, int y, gfx::ImageId image, float angle, float xScale, f
   gfx::mapTriangle(image, topLeft, topRight, bottomRight, d[0], d[3], d[2]);
 }
 
+namespace {
+
+// The centre drawRotated turns an image about: half its size, ties to even
+// (a width of 5 pivots on 2, 7 on 4).
+int pivot(int size) { return static_cast<int>(std::nearbyint(size / 2.0)); }
+
+}  // namespace
+
 void drawRotated(int x, int y, float angle, gfx::ImageId image) {
-  // Half the size, ties to even: a width of 5 pivots on 2, 7 on 4.
-  const int pivotX = static_cast<int>(std::nearbyint(gfx::imageWidth(image) / 2.0));
-  const int pivotY = static_cast<int>(std::nearbyint(gfx::imageHeight(image) / 2.0));
-  drawRotoZoom(x, y, image, angle, 1.0f, 1.0f, pivotX, pivotY);
+  drawRotoZoom(x, y, image, angle, 1.0f, 1.0f, pivot(gfx::imageWidth(image)), pivot(gfx::imageHeight(image)));
 }
 
 void copyScreen(gfx::ImageId& copy) {
@@ -124,5 +130,64 @@ void copyScreen(gfx::ImageId& copy) {
 }
 
 void putScreen(gfx::ImageId image) { gfx::putImageScaled(image); }
+
+namespace {
+
+struct Box {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
+// Every pixel drawRotated can draw on: the mapped triangles stay within
+// their corners.
+Box rotatedBox(int x, int y, float angle, gfx::ImageId image) {
+  const int w = gfx::imageWidth(image), h = gfx::imageHeight(image);
+  const auto corners = rotoZoomCorners(x, y, w, h, angle, 1.0f, 1.0f, pivot(w), pivot(h));
+  double x1 = corners[0].x, y1 = corners[0].y, x2 = x1, y2 = y1;
+  for (const gfx::Vec2& c : corners) {
+    x1 = std::min(x1, c.x);
+    y1 = std::min(y1, c.y);
+    x2 = std::max(x2, c.x);
+    y2 = std::max(y2, c.y);
+  }
+  return {static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)), static_cast<int>(std::ceil(x2)),
+          static_cast<int>(std::ceil(y2))};
+}
+
+// That part of the destination as clearing it and putScreen(copy) leave it,
+// for a copy of the destination's size.
+void putScreenPart(gfx::ImageId copy, const Box& b) {
+  const gfx::ImageId to = gfx::destination();
+  const bool blend = gfx::blending(to);
+  gfx::setBlending(to, false);
+  gfx::fillBox(b.x1, b.y1, b.x2, b.y2, 0);
+  gfx::setBlending(to, blend);
+  gfx::putImageRect(copy, b.x1, b.y1, b.x2, b.y2, b.x1, b.y1);
+}
+
+}  // namespace
+
+void turnPicture(int x, int y, gfx::ImageId screenCopy, gfx::ImageId picture) {
+  const gfx::ImageId to = gfx::destination();
+  // A copy of another size is stretched over the screen: every frame whole.
+  const bool inPlace = gfx::imageWidth(screenCopy) == gfx::imageWidth(to) &&
+                       gfx::imageHeight(screenCopy) == gfx::imageHeight(to);
+  gfx::setAutoRefresh(false);
+  Box last;
+  for (int angle = 0; angle <= 360; ++angle) {
+    const Box now = rotatedBox(x, y, static_cast<float>(angle), picture);
+    if (angle == 0 || !inPlace) {
+      gfx::clear(0);
+      putScreen(screenCopy);
+    } else {
+      // The last picture goes, the copy comes back under both.
+      putScreenPart(screenCopy, {std::min(last.x1, now.x1), std::min(last.y1, now.y1), std::max(last.x2, now.x2),
+                                 std::max(last.y2, now.y2)});
+    }
+    drawRotated(x, y, static_cast<float>(angle), picture);
+    gfx::refresh();
+    last = now;
+  }
+  gfx::setAutoRefresh(true);
+}
 
 }  // namespace numidor

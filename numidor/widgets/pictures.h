@@ -40,4 +40,11 @@ void copyScreen(gfx::ImageId& copy);
 // Puts the whole image over the whole current destination, scaled to fit.
 void putScreen(gfx::ImageId image);
 
+// The main screen's picture turning once, its centre on (x, y) of the screen:
+// a frame for each angle from 0 to 360 degrees, each what clearing the screen,
+// putScreen(screenCopy) and drawRotated leave, and each shown on the window
+// before the next is drawn (refresh on request meanwhile, automatic after).
+// From one frame to the next only the part under the picture is drawn again.
+void turnPicture(int x, int y, gfx::ImageId screenCopy, gfx::ImageId picture);
+
 }  // namespace numidor

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "numidor/widgets/turn_test_support.h"
 
 namespace numidor {
 namespace {
@@ -211,6 +216,89 @@ TEST_F(PicturesTest, RotatingPictureFrame) {
   EXPECT_NE(gfx::getPixel(screen, 600, 330), gfx::rgb(50, 100, 200));
   std::filesystem::create_directories(NUMIDOR_TEST_OUTPUT);
   EXPECT_TRUE(gfx::savePng(screen, std::string(NUMIDOR_TEST_OUTPUT) + "/rotating_picture.png"));
+}
+
+// An image whose pixels are opaque, clear, translucent, or clear with a
+// colour (which a blended put drops and a plain copy keeps).
+gfx::ImageId patterned(int w, int h) {
+  const gfx::ImageId image = gfx::createImage(w, h);
+  gfx::Color* px = gfx::lockPixels(image);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int kind = (x * 7 + y * 3) % 11;
+      const int alpha = kind < 6 ? 255 : kind < 8 ? 0x80 : kind < 10 ? 0 : 1;
+      px[y * w + x] = gfx::rgba(x * 9, y * 13, 255 - x - y, alpha) | (kind == 9 ? 0x00FFFFFFu : 0u);
+    }
+  gfx::unlockPixels(image);
+  return image;
+}
+
+// Each frame of the turn is the one the plain way draws on the whole screen
+// (cleared, the copy put, the picture turned), and each is shown once: for
+// the main screen's picture and for pictures that leave the screen, copies
+// with clear and translucent pixels, a copy of another size, a screen that
+// does not blend.
+TEST(TurnPicture, EveryFrameIsThePlainWaysAndEachIsShown) {
+  struct Case {
+    const char* what;
+    int width, height, x, y;
+    std::function<gfx::ImageId()> copy;  // drawn while the screen is the destination
+    std::function<gfx::ImageId()> picture;
+    bool blending = true;
+  };
+  const auto mainScreenCopy = [] {
+    gfx::clear(gfx::rgb(50, 100, 200));
+    gfx::fillBox(0, 0, 1039, 23, gfx::rgb(212, 208, 200));
+    return gfx::copyImage(gfx::screen());
+  };
+  const auto deliveredPicture = [] {
+    return cropToContent(gfx::loadPng(std::string(NUMIDOR_SOURCE_DIR) + "/data/loto1.png"));
+  };
+  const Case cases[] = {
+      {"the main screen", 1200, 620, 550, 280, mainScreenCopy, deliveredPicture},
+      {"a picture over a corner", 200, 120, 5, 112, [] { return patterned(200, 120); }, [] { return patterned(37, 23); }},
+      {"a picture larger than the screen", 60, 40, 30, 20, [] { return patterned(60, 40); },
+       [] { return patterned(90, 71); }},
+      {"a long bar, opaque to its corners", 300, 260, 150, 130, [] { return patterned(300, 260); },
+       [] {
+         const gfx::ImageId bar = gfx::createImage(230, 20);
+         gfx::setDestination(bar);
+         gfx::clear(gfx::rgb(250, 200, 0));
+         gfx::setDestination(gfx::screen());
+         return bar;
+       }},
+      {"a copy of another size", 160, 100, 80, 50, [] { return patterned(41, 29); }, [] { return patterned(5, 7); }},
+      {"a screen that does not blend", 160, 100, 70, 45, [] { return patterned(160, 100); },
+       [] { return patterned(30, 44); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gfx::createContext();
+    gfx::StartOptions options;
+    options.forceHeadless = true;
+    ASSERT_TRUE(gfx::start(options));
+    const gfx::ImageId screen = gfx::openScreen(c.width, c.height);
+    const gfx::ImageId copy = c.copy();
+    const gfx::ImageId picture = c.picture();
+    ASSERT_NE(picture, 0);
+    gfx::setBlending(screen, c.blending);
+    gfx::clear(gfx::rgb(255, 0, 255));  // what was on the screen before goes
+    const testing::Area whole{0, 0, c.width - 1, c.height - 1};
+    const std::vector<std::uint64_t> expected = testing::plainTurnDigests(c.x, c.y, copy, picture, whole);
+
+    std::vector<std::uint64_t> shown;
+    gfx::setFrameHook([&](const gfx::Color* pixels, int width, int) {
+      shown.push_back(testing::frameDigest(pixels, width, whole));
+    });
+    turnPicture(c.x, c.y, copy, picture);
+    gfx::setFrameHook(nullptr);
+
+    ASSERT_EQ(shown.size(), 361u);
+    const auto wrong = std::mismatch(shown.begin(), shown.end(), expected.begin());
+    EXPECT_TRUE(wrong.first == shown.end()) << "first wrong frame: " << wrong.first - shown.begin();
+    EXPECT_TRUE(gfx::autoRefresh());
+    gfx::destroyContext(nullptr);
+  }
 }
 
 }  // namespace

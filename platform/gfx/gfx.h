@@ -131,6 +131,10 @@ void setAutoRefresh(bool on);
 bool autoRefresh();
 void refresh();
 std::uint64_t framesPresented();  // frames the presenter has shown so far
+// Called with the screen's pixels as each frame shows them: by the window's
+// thread once the frame is on the window, or in refresh() when headless.
+// For tests that look at every frame; the next frame waits for it. Empty: none.
+void setFrameHook(std::function<void(const Color* pixels, int width, int height)> hook);
 bool saveFrame(const std::string& name);  // screen to frameDir/NAME.png
 
 // ---- Destination settings -----------------------------------------------------

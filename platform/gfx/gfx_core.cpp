@@ -45,17 +45,30 @@ Image* checkedImage(ImageId id) {
 
 Image* destImage() { return checkedImage(ctx().dest); }
 
-void screenTouched() {
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+  return r.empty() ? PixelRect{} : r;
+}
+
+void screenTouched(const PixelRect& area) {
+  if (area.empty()) return;
   Context& c = ctx();
+  c.damage = unite(c.damage, area);
   // Only the first drawing after a frame wakes the presenter.
   if (c.screenDirty.load(std::memory_order_relaxed) || c.screenDirty.exchange(true)) return;
   if (c.presenter) c.presenter->screenChanged();
 }
 
-Image* drawTarget() {
+Image* drawTarget(const PixelRect& area) {
   Context& c = ctx();
   Image* im = checkedImage(c.dest);
-  if (im && c.dest == c.screen) screenTouched();
+  if (im && c.dest == c.screen) screenTouched(area);
   return im;
 }
 
@@ -246,15 +259,45 @@ void centerWindow() {
 }
 
 namespace detail {
-bool snapshotScreen(std::vector<Color>& out, int& width, int& height) {
+bool snapshotScreen(ScreenCopy& copy) {
+  Context& c = ctx();
+  std::lock_guard lock(c.drawMutex);
+  Image* im = image(c.screen);
+  if (!im) {
+    // Nothing to show until there is a screen.
+    c.damage = {};
+    c.screenDirty = false;
+    copy.generation = c.screenGeneration;
+    return false;
+  }
+  const PixelRect whole{0, 0, im->width - 1, im->height - 1};
+  if (copy.generation != c.screenGeneration || copy.width != im->width || copy.height != im->height) {
+    copy.pixels = im->pixels;
+    copy.width = im->width;
+    copy.height = im->height;
+    copy.generation = c.screenGeneration;
+    copy.changed = whole;
+  } else {
+    copy.changed = intersect(c.damage, whole);
+    const size_t w = size_t(copy.changed.width());
+    for (int y = copy.changed.y1; y <= copy.changed.y2; ++y) {
+      const size_t at = size_t(y) * size_t(im->width) + size_t(copy.changed.x1);
+      std::copy_n(im->pixels.data() + at, w, copy.pixels.data() + at);
+    }
+  }
+  // Under the drawing lock: no drawing is half counted.
+  c.damage = {};
+  c.screenDirty = false;
+  return true;
+}
+
+bool screenSize(int& width, int& height) {
   Context& c = ctx();
   std::lock_guard lock(c.drawMutex);
   Image* im = image(c.screen);
   if (!im) return false;
   width = im->width;
   height = im->height;
-  out = im->pixels;
-  c.screenDirty = false;  // under the drawing lock: no drawing is half counted
   return true;
 }
 }  // namespace detail

@@ -135,7 +135,7 @@ void clear(Color c) {
 
 void pset(int x, int y, Color c) {
   std::lock_guard lock(drawLock());
-  if (Image* im = drawTarget()) plot(*im, x, y, c);
+  if (Image* im = drawTarget({x, y, x, y})) plot(*im, x, y, c);
 }
 
 Color point(int x, int y) { return getPixel(ctx().src, x, y); }
@@ -149,15 +149,16 @@ Color getPixel(ImageId id, int x, int y) {
 
 void line(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  if (Image* im = drawTarget()) drawLine(*im, x1, y1, x2, y2, c);
+  const PixelRect area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (Image* im = drawTarget(area)) drawLine(*im, x1, y1, x2, y2, c);
 }
 
 void box(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = drawTarget();
-  if (!im) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  Image* im = drawTarget({x1, y1, x2, y2});
+  if (!im) return;
   span(*im, x1, x2, y1, c);
   if (y2 != y1) span(*im, x1, x2, y2, c);
   for (int y = std::max(y1 + 1, 0); y <= std::min(y2 - 1, im->height - 1); ++y) {
@@ -168,9 +169,9 @@ void box(int x1, int y1, int x2, int y2, Color c) {
 
 void fillBox(int x1, int y1, int x2, int y2, Color c) {
   std::lock_guard lock(drawLock());
-  Image* im = drawTarget();
-  if (!im) return;
   if (y1 > y2) std::swap(y1, y2);
+  Image* im = drawTarget({std::min(x1, x2), y1, std::max(x1, x2), y2});
+  if (!im) return;
   for (int y = std::max(y1, 0); y <= std::min(y2, im->height - 1); ++y) span(*im, x1, x2, y, c);
 }
 
@@ -370,7 +371,11 @@ void blit(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, in
   for (int j = 0; j < h; ++j) {
     const Color* s = from.pixels.data() + size_t(sy + j) * size_t(from.width) + size_t(sx);
     Color* d = to.pixels.data() + size_t(dy + j) * size_t(to.width) + size_t(dx);
-    if (!blend) {
+    // A row of opaque pixels blends to itself: copied at memory speed.
+    Color opaque = 0xFF000000u;
+    if (blend)
+      for (int i = 0; i < w; ++i) opaque &= s[i];
+    if (!blend || opaque == 0xFF000000u) {
       std::copy(s, s + w, d);
     } else {
       for (int i = 0; i < w; ++i) d[i] = blendOver(d[i], s[i]);
@@ -383,8 +388,9 @@ void blit(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, in
 void putImage(ImageId src, int x, int y) {
   std::lock_guard lock(drawLock());
   Image* from = checkedImage(src);
-  Image* to = drawTarget();
-  if (!from || !to) return;
+  if (!from) return;
+  Image* to = drawTarget({x, y, x + from->width - 1, y + from->height - 1});
+  if (!to) return;
   if (from == to) {  // a put onto itself reads a copy
     Image copy = *from;
     blit(copy, 0, 0, copy.width, copy.height, *to, x, y, to->settings.blend);
@@ -396,10 +402,11 @@ void putImage(ImageId src, int x, int y) {
 void putImageRect(ImageId src, int sx1, int sy1, int sx2, int sy2, int x, int y) {
   std::lock_guard lock(drawLock());
   Image* from = checkedImage(src);
-  Image* to = drawTarget();
-  if (!from || !to) return;
+  if (!from) return;
   if (sx1 > sx2) std::swap(sx1, sx2);
   if (sy1 > sy2) std::swap(sy1, sy2);
+  Image* to = drawTarget({x, y, x + (sx2 - sx1), y + (sy2 - sy1)});
+  if (!to) return;
   // Parts of the rectangle outside the source keep their place on the destination.
   int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
   int dx = x + (cx1 - sx1), dy = y + (cy1 - sy1);
@@ -423,10 +430,11 @@ void putImageScaled(ImageId src) {
 void putImageScaled(ImageId src, int x1, int y1, int x2, int y2) {
   std::lock_guard lock(drawLock());
   Image* fromP = checkedImage(src);
-  Image* to = drawTarget();
-  if (!fromP || !to) return;
+  if (!fromP) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  Image* to = drawTarget({x1, y1, x2, y2});
+  if (!to) return;
   int w = x2 - x1 + 1, h = y2 - y1 + 1;
   Image copy;
   const Image* from = fromP;
@@ -503,7 +511,7 @@ SavedRect saveRect(int x1, int y1, int x2, int y2) {
 
 bool restoreRect(const SavedRect& saved, int x, int y) {
   std::lock_guard lock(drawLock());
-  Image* to = drawTarget();
+  Image* to = drawTarget({x, y, x + saved.width - 1, y + saved.height - 1});
   if (!to || saved.width <= 0 || saved.height <= 0 ||
       saved.pixels.size() != size_t(saved.width) * size_t(saved.height))
     return false;
@@ -520,19 +528,22 @@ bool restoreRect(const SavedRect& saved, int x, int y) {
 void mapTriangle(ImageId src, Vec2 s0, Vec2 s1, Vec2 s2, Vec2 d0, Vec2 d1, Vec2 d2) {
   std::lock_guard lock(drawLock());
   Image* fromP = checkedImage(src);
-  Image* to = drawTarget();
-  if (!fromP || !to) return;
+  if (!fromP) return;
+  double area = (d1.x - d0.x) * (d2.y - d0.y) - (d2.x - d0.x) * (d1.y - d0.y);
+  // Pixel centres sit on whole coordinates, as do the corner points passed.
+  double minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  double minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  const bool drawn = std::isfinite(area) && std::fabs(area) >= 1e-12;
+  Image* to = drawTarget(drawn ? PixelRect{toPixel(std::ceil(minX - 1e-6)), toPixel(std::ceil(minY - 1e-6)),
+                                           toPixel(std::floor(maxX + 1e-6)), toPixel(std::floor(maxY + 1e-6))}
+                               : PixelRect{});
+  if (!to || !drawn) return;
   Image copy;
   const Image* from = fromP;
   if (fromP == to) {
     copy = *fromP;
     from = &copy;
   }
-  double area = (d1.x - d0.x) * (d2.y - d0.y) - (d2.x - d0.x) * (d1.y - d0.y);
-  if (!std::isfinite(area) || std::fabs(area) < 1e-12) return;
-  // Pixel centres sit on whole coordinates, as do the corner points passed.
-  double minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-  double minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
   int xa = std::max(int(std::ceil(minX - 1e-6)), 0), xb = std::min(int(std::floor(maxX + 1e-6)), to->width - 1);
   int ya = std::max(int(std::ceil(minY - 1e-6)), 0), yb = std::min(int(std::floor(maxY + 1e-6)), to->height - 1);
   if (xa > xb || ya > yb) return;
@@ -570,13 +581,22 @@ void mapTriangle(ImageId src, Vec2 s0, Vec2 s1, Vec2 s2, Vec2 d0, Vec2 d1, Vec2 
     limit(e1x, r1);
     limit(e2x, r2);
     if (lo > hi) continue;
+    // Each edge function is monotone in x, rounding included, so the pixels
+    // inside form one run: its ends are found by testing from both sides.
+    auto inside = [&](int x) { return !(e0x * x + r0 < -eps || e1x * x + r1 < -eps || e2x * x + r2 < -eps); };
+    int first = int(lo), last = int(hi);
+    while (first <= last && !inside(first)) ++first;
+    while (last > first && !inside(last)) --last;
+    if (first > last) continue;
     Color* row = to->pixels.data() + size_t(y) * size_t(to->width);
     double ur = uy * y + uc, vr = vy * y + vc;
-    for (int x = int(lo); x <= int(hi); ++x) {
-      if (e0x * x + r0 < -eps || e1x * x + r1 < -eps || e2x * x + r2 < -eps) continue;
-      int sx = std::clamp(int(std::floor(ux * x + ur + 0.5)), 0, sw - 1);
-      int sy = std::clamp(int(std::floor(vx * x + vr + 0.5)), 0, sh - 1);
-      Color p = from->pixels[size_t(sy) * size_t(sw) + size_t(sx)];
+    // The nearest source pixel, clamped to the source: floor(v) taken as
+    // int(v), as v is not negative there.
+    auto nearest = [](double v, int size) { return !(v >= 0) ? 0 : v >= size ? size - 1 : int(v); };
+    for (int x = first; x <= last; ++x) {
+      const int sx = nearest(ux * x + ur + 0.5, sw);
+      const int sy = nearest(vx * x + vr + 0.5, sh);
+      const Color p = from->pixels[size_t(sy) * size_t(sw) + size_t(sx)];
       row[x] = blend ? blendOver(row[x], p) : p;
     }
   }

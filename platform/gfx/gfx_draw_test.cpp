@@ -1,10 +1,13 @@
 // Primitives, clipping, blending, put / get, PNG files, arcs and mapped
 // triangles on small images, without a display.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
+#include <random>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -336,6 +339,45 @@ TEST_F(GfxCanvas, MappedTrianglesCopyRotateAndBlend) {
   EXPECT_TRUE(inked().empty());
 }
 
+// Which pixels a mapped triangle draws and which source pixel each takes is
+// fixed: the main screen's frames are compared with earlier ones. Seeded
+// triangles of every shape (slivers, clipped, fractional corners, turned
+// rectangles), blended and not, over one image; the value is the digest of
+// the pixels the drawing left.
+TEST_F(GfxCanvas, MappedTrianglesDrawTheSamePixelsAsAlways) {
+  const gfx::ImageId pic = gfx::createImage(13, 9);
+  gfx::setDestination(pic);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x) {
+      const int a = (x + y) % 4 == 0 ? 0 : (x * y) % 5 == 1 ? 0x80 : 255;
+      gfx::pset(x, y, gfx::rgba(x * 19, y * 28, 200 - x * y, a));
+    }
+  const gfx::ImageId dest = gfx::createImage(64, 48);
+  gfx::setDestination(dest);
+  for (int y = 0; y < 48; ++y) gfx::line(0, y, 63, y, gfx::rgb(y * 5, 255 - y * 5, 90));
+  std::mt19937 random(34);
+  auto coordinate = [&](int from, int to) { return from + int(random() % unsigned((to - from) * 8)) / 8.0; };
+  for (int i = 0; i < 300; ++i) {
+    gfx::setBlending(dest, i % 3 != 0);
+    const gfx::Vec2 s0{coordinate(0, 13), coordinate(0, 9)}, s1{coordinate(0, 13), coordinate(0, 9)},
+        s2{coordinate(0, 13), coordinate(0, 9)};
+    gfx::mapTriangle(pic, s0, s1, s2, {coordinate(-20, 84), coordinate(-20, 68)},
+                     {coordinate(-20, 84), coordinate(-20, 68)}, {coordinate(-20, 84), coordinate(-20, 68)});
+  }
+  for (int angle = 0; angle < 360; angle += 7) {
+    gfx::setBlending(dest, angle % 2 == 0);
+    const double r = -angle / 57.29578, c = std::cos(r), s = std::sin(r);
+    auto at = [&](double x, double y) { return gfx::Vec2{std::nearbyint(x * c + y * s) + 30, y * c - x * s + 20}; };
+    const gfx::Vec2 c0 = at(-6, -4), c1 = at(-6, 4), c2 = at(6, 4), c3 = at(6, -4);
+    gfx::mapTriangle(pic, {0, 0}, {0, 8}, {12, 8}, c0, c1, c2);
+    gfx::mapTriangle(pic, {0, 0}, {12, 0}, {12, 8}, c0, c3, c2);
+  }
+  std::uint64_t digest = 14695981039346656037ull;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) digest = (digest ^ gfx::getPixel(dest, x, y)) * 1099511628211ull;
+  EXPECT_EQ(digest, 14009483544614862541ull);
+}
+
 TEST_F(GfxCanvas, LogicalCoordinatesPutYUpward) {
   gfx::ImageId plotImg = gfx::createImage(101, 51);
   gfx::setDestination(plotImg);
@@ -378,13 +420,12 @@ TEST(GfxLock, PresenterNeverCopiesAHalfDrawnPrimitive) {
   std::atomic<bool> stop{false};
   std::atomic<int> torn{0}, copies{0};
   std::thread presenter([&] {
-    std::vector<gfx::Color> frame;
-    int w = 0, h = 0;
+    gfx::detail::ScreenCopy frame;
     while (!stop) {
-      if (!gfx::detail::snapshotScreen(frame, w, h)) continue;
+      if (!gfx::detail::snapshotScreen(frame)) continue;
       copies++;
-      for (gfx::Color p : frame)
-        if (p != frame[0]) {
+      for (gfx::Color p : frame.pixels)
+        if (p != frame.pixels[0]) {
           torn++;
           break;
         }
@@ -395,6 +436,79 @@ TEST(GfxLock, PresenterNeverCopiesAHalfDrawnPrimitive) {
   presenter.join();
   EXPECT_GT(copies.load(), 0);
   EXPECT_EQ(torn.load(), 0);
+  gfx::destroyContext(nullptr);
+}
+
+// A presenter's copy takes only what was drawn since the last one, and is
+// the screen pixel for pixel after every kind of drawing, on and off it.
+TEST(GfxDamage, TheCopyFollowsEveryDrawingAndTakesOnlyItsPart) {
+  using gfx::detail::PixelRect;
+  gfx::createContext();
+  const gfx::ImageId screen = gfx::openScreen(120, 80);
+  gfx::clear(0xFF203040);
+  const gfx::ImageId sprite = gfx::createImage(10, 6);
+  gfx::setDestination(sprite);
+  gfx::clear(0x80FF8000);
+  gfx::pset(3, 2, 0xFF00FF00);
+  gfx::setDestination(screen);
+  gfx::detail::ScreenCopy copy;
+  ASSERT_TRUE(gfx::detail::snapshotScreen(copy));
+  EXPECT_EQ(copy.changed, (PixelRect{0, 0, 119, 79}));  // the first copy takes it all
+  gfx::SavedRect saved = gfx::saveRect(0, 0, 7, 7);
+  const PixelRect whole{0, 0, 119, 79};
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    PixelRect part;  // what the copy must take at most
+  } cases[] = {
+      {"point", [] { gfx::pset(5, 6, 0xFFFFFFFF); }, {5, 6, 5, 6}},
+      {"point off the screen", [] { gfx::pset(500, 6, 0xFFFFFFFF); }, {}},
+      {"line", [] { gfx::line(30, 40, 10, 20, 0xFFFF0000); }, {10, 20, 30, 40}},
+      {"box", [] { gfx::box(50, 10, 40, 30, 0xFF00FF00); }, {40, 10, 50, 30}},
+      {"filled box, clipped", [] { gfx::fillBox(100, 70, 130, 90, 0xFF0000FF); }, {100, 70, 119, 79}},
+      {"translucent put", [&] { gfx::putImage(sprite, 60, 50); }, {60, 50, 69, 55}},
+      {"put across the edge", [&] { gfx::putImage(sprite, -4, -2); }, {0, 0, 5, 3}},
+      {"put of a part", [&] { gfx::putImageRect(sprite, 2, 1, 5, 3, 70, 5); }, {70, 5, 73, 7}},
+      {"scaled put", [&] { gfx::putImageScaled(sprite, 10, 60, 39, 71); }, {10, 60, 39, 71}},
+      {"mapped triangle",
+       [&] { gfx::mapTriangle(sprite, {0, 0}, {9, 0}, {0, 5}, {80.4, 20}, {99, 31.6}, {85, 44}); },
+       {81, 20, 99, 44}},
+      {"flat triangle", [&] { gfx::mapTriangle(sprite, {0, 0}, {9, 0}, {0, 5}, {1, 1}, {2, 2}, {3, 3}); }, {}},
+      {"saved rectangle put back", [&] { gfx::restoreRect(saved, 90, 60); }, {90, 60, 97, 67}},
+      {"circle", [] { gfx::circle(60, 40, 8, 0xFFFFFF00); }, whole},
+      {"text", [] { gfx::drawText(2, 60, "ab"); }, whole},
+      {"pixels written directly",
+       [&] {
+         gfx::lockPixels(screen)[120 * 79 + 119] = 0xFF123456;
+         gfx::unlockPixels(screen);
+       },
+       whole},
+      {"drawing elsewhere",
+       [&] {
+         gfx::setDestination(sprite);
+         gfx::fillBox(0, 0, 3, 3, 0xFF000000);
+         gfx::setDestination(screen);
+       },
+       {}},
+      {"clear", [] { gfx::clear(0xFF000000); }, whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.draw();
+    ASSERT_TRUE(gfx::detail::snapshotScreen(copy));
+    EXPECT_EQ(copy.changed, c.part);
+    const gfx::Color* pixels = gfx::lockPixels(screen);
+    EXPECT_TRUE(std::equal(copy.pixels.begin(), copy.pixels.end(), pixels));
+    gfx::unlockPixels(screen);
+    gfx::detail::snapshotScreen(copy);  // the look at the pixels counted as a drawing
+  }
+  // A new screen image is taken whole, whatever was drawn on it.
+  gfx::openScreen(120, 80);
+  gfx::pset(1, 1, 0xFFFFFFFF);
+  ASSERT_TRUE(gfx::detail::snapshotScreen(copy));
+  EXPECT_EQ(copy.changed, whole);
+  EXPECT_EQ(copy.pixels[121], 0xFFFFFFFFu);
+  EXPECT_EQ(copy.pixels[0], 0u);
   gfx::destroyContext(nullptr);
 }
 

@@ -424,6 +424,11 @@ void refresh() {
   if (!c.presenter) return;
   if (c.presenter->headless()) {
     c.framesPresented++;
+    std::lock_guard frameLock(c.frameMutex);
+    if (c.frameHook) {
+      std::lock_guard lock(c.drawMutex);
+      if (Image* im = image(c.screen)) c.frameHook(im->pixels.data(), im->width, im->height);
+    }
     return;
   }
   // Nothing new since the last frame: the window already shows it.
@@ -437,6 +442,12 @@ void refresh() {
 }
 
 std::uint64_t framesPresented() { return ctx().framesPresented; }
+
+void setFrameHook(std::function<void(const Color*, int, int)> hook) {
+  Context& c = ctx();
+  std::lock_guard lock(c.frameMutex);
+  c.frameHook = std::move(hook);
+}
 
 bool saveFrame(const std::string& name) {
   Context& c = ctx();

@@ -72,6 +72,28 @@ class Presenter {
   virtual bool headless() const = 0;
 };
 
+// A rectangle of pixels, both corners included; empty when x1 > x2 or y1 > y2.
+struct PixelRect {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool empty() const { return x1 > x2 || y1 > y2; }
+  int width() const { return empty() ? 0 : x2 - x1 + 1; }
+  int height() const { return empty() ? 0 : y2 - y1 + 1; }
+  bool operator==(const PixelRect&) const = default;
+};
+// Every pixel an image can have.
+inline constexpr PixelRect kWholeImage{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+PixelRect unite(const PixelRect& a, const PixelRect& b);
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
+// The presenter's copy of the screen, brought up to date by snapshotScreen.
+struct ScreenCopy {
+  std::vector<Color> pixels;
+  int width = 0;
+  int height = 0;
+  int generation = -1;  // of the screen copied; -1: none yet
+  PixelRect changed;    // what the last snapshot copied
+};
+
 struct ScriptStep {
   enum Kind { Move, Press, Release, KeyDown, KeyUp, Frame, Close } kind = Move;
   int x = 0, y = 0;
@@ -100,6 +122,9 @@ struct Context {
   // Set by a drawing on the screen, cleared when a frame copies it: a
   // screen that did not change is not presented again.
   std::atomic<bool> screenDirty{true};
+  // The part of the screen drawn on since the presenter last copied it
+  // (guarded by drawMutex), so a frame copies and shows only that part.
+  detail::PixelRect damage = detail::kWholeImage;
   std::atomic<bool> presenting{false};  // a copy taken is not on the window yet
   std::string title = "Numidor";
   std::string programFolder;
@@ -144,6 +169,7 @@ struct Context {
   std::atomic<std::uint64_t> requestsServed{0};  // refresh() calls shown so far
   std::mutex frameMutex;
   std::condition_variable frameCv;
+  std::function<void(const Color*, int, int)> frameHook;  // guarded by frameMutex
 
   ~Context();
 };
@@ -158,19 +184,19 @@ Image* image(ImageId id);            // null when no such image (no error)
 Image* checkedImage(ImageId id);     // null and an error when no such image
 Image* destImage();                  // checked current destination
 // The checked current destination about to be drawn on (hold the drawing
-// lock): a drawing on the screen tells the presenter it has something new.
-Image* drawTarget();
-void screenTouched();
+// lock): a drawing on the screen tells the presenter it has something new,
+// and where (anywhere when no area is given).
+Image* drawTarget(const PixelRect& area = kWholeImage);
+void screenTouched(const PixelRect& area = kWholeImage);
 
 // "Over" of a translucent colour (alpha 1..254), out of line.
 Color blendMix(Color dst, Color src);
 
 // The colour that drawing `src` over `dst` leaves.
 inline Color blendOver(Color dst, Color src) {
-  unsigned sa = src >> 24;
-  if (sa == 255) return src;
-  if (sa == 0) return dst;
-  return blendMix(dst, src);
+  const unsigned sa = src >> 24;
+  if (sa - 1u < 254u) return blendMix(dst, src);
+  return sa != 0 ? src : dst;  // opaque or clear: a select, not a branch to mispredict
 }
 
 // Writes one pixel, clipped, blended when the image blends.
@@ -203,7 +229,11 @@ void checkClose();  // runs the close hook on the program thread when due
 bool feedScript(unsigned kinds);
 
 std::unique_ptr<Presenter> makeWindowPresenter(const StartOptions& options);
-// Copies the screen for a presenter: false when there is no screen.
-bool snapshotScreen(std::vector<Color>& out, int& width, int& height);
+// Brings a presenter's copy of the screen up to date: only what was drawn
+// since the last snapshot, or all of it when the copy is of another screen
+// image. False when there is no screen.
+bool snapshotScreen(ScreenCopy& copy);
+// The screen's size without taking a copy: false when there is no screen.
+bool screenSize(int& width, int& height);
 
 }  // namespace gfx::detail

@@ -1,20 +1,30 @@
 // The window presenter: FreeGLUT + GLEW on a thread of its own. It copies the
 // screen image under the drawing lock (so it never shows a primitive half
 // done), uploads it as a texture and shows it when something was drawn (at
-// most about 60 times a second), or only when refresh() asks. It turns window
-// events into the input queues. Between two of these it sleeps until the X
-// server or the program has something for it, so a window at rest costs no
-// processor time.
+// most about 60 times a second), or only when refresh() asks. Only the part
+// drawn on since the last frame is copied and put on the window, through
+// shared memory straight into the window (as a software GL does it itself),
+// so a small change costs little even with software rendering; GL draws
+// the frames of a window of another size, which it scales, and those of a
+// server that will not share memory. It turns window events into the
+// input queues. Between two of these it sleeps until the X server or the
+// program has something for it, so a window at rest costs no processor time.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -40,8 +50,17 @@ constexpr int kGlxDestroyWindow = 32;  // X_GLXDestroyWindow
 int gGlxOpcode = -1;
 XErrorHandler gOtherErrors = nullptr;
 
+// Set while the server is asked to share memory, which it may refuse (a
+// server on another machine): the refusal is noted, not fatal.
+std::atomic<Display*> gTrapErrors{nullptr};
+bool gTrapped = false;
+
 int onXError(Display* display, XErrorEvent* error) {
   if (gGlxOpcode >= 0 && error->request_code == gGlxOpcode && error->minor_code == kGlxDestroyWindow) return 0;
+  if (display == gTrapErrors) {
+    gTrapped = true;
+    return 0;
+  }
   return gOtherErrors != nullptr ? gOtherErrors(display, error) : 0;
 }
 
@@ -152,8 +171,7 @@ class WindowPresenter final : public Presenter {
     }
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     int w = 640, h = 480;
-    std::vector<Color> pixels;
-    if (snapshotScreen(pixels, w, h)) generation_ = ctx_.screenGeneration;
+    screenSize(w, h);
     glutInitWindowSize(w, h);
     // With no window manager to place it, a window would sit off the screen edge.
     glutInitWindowPosition(0, 0);
@@ -172,6 +190,7 @@ class WindowPresenter final : public Presenter {
       return;
     }
     keepGlDriverLoaded();
+    setUpDirectPut();
     winW_ = w;
     winH_ = h;
     // Uncovered parts of the window get the last frame again, also while
@@ -180,6 +199,7 @@ class WindowPresenter final : public Presenter {
     glutReshapeFunc([](int rw, int rh) {
       gWindow->winW_ = rw;
       gWindow->winH_ = rh;
+      gWindow->sized(rw, rh);
     });
     glutMouseFunc([](int button, int state, int x, int y) { gWindow->onButton(button, state, x, y); });
     glutMotionFunc([](int x, int y) { gWindow->onMove(x, y); });
@@ -214,11 +234,11 @@ class WindowPresenter final : public Presenter {
       checkLostRelease();
       const bool onRequest = ctx_.framesRequested.load() > ctx_.requestsServed.load();
       const auto now = Clock::now();
-      const bool autoDue = ctx_.autoRefresh && (wanted || (changed() && now >= nextAuto));
+      const bool autoDue = ctx_.autoRefresh && changed() && (wanted || now >= nextAuto);
       if (onRequest || autoDue) {
         present(true);
         nextAuto = now + kFramePeriod;
-      } else if (exposed_) {
+      } else if (exposed_ || wholeFrames_ > 0) {
         present(false);
       }
       exposed_ = false;
@@ -226,6 +246,8 @@ class WindowPresenter final : public Presenter {
       sleepUntilNeeded(events, nextAuto);
     }
     glDeleteTextures(1, &texture_);
+    dropShared();
+    if (gc_ != nullptr) XFreeGC(putDisplay_, gc_);
     if (!gone_) glutDestroyWindow(window_);
     glutMainLoopEvent();
     gWindow = nullptr;
@@ -254,7 +276,7 @@ class WindowPresenter final : public Presenter {
       timeoutMs = static_cast<int>(std::max<long long>(left, 0));
     }
     // GLUT carries out a resize, a move or a new title at its next turn.
-    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_) timeoutMs = 0;
+    if (ctx_.framesRequested.load() > ctx_.requestsServed.load() || glutWork_ || wholeFrames_ > 0) timeoutMs = 0;
     if (buttons_ != 0) timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {events != nullptr ? ConnectionNumber(events) : -1, POLLIN, 0}};
     poll(fds, 2, timeoutMs);
@@ -281,74 +303,222 @@ class WindowPresenter final : public Presenter {
   // Shows a new copy of the screen image (fresh) or the last one again.
   void present(bool fresh) {
     std::uint64_t serving = ctx_.framesRequested.load();
-    int w = 0, h = 0;
     if (fresh) ctx_.presenting = true;
-    bool have = fresh && snapshotScreen(frame_, w, h);
-    int gen = ctx_.screenGeneration;
-    if (have && gen != generation_) {
+    const bool have = fresh && snapshotScreen(shown_);
+    if (fresh && !have) generation_ = shown_.generation;  // no screen: nothing new until one comes
+    if (have && shown_.generation != generation_) {
       // The window takes the size of a new screen image.
-      generation_ = gen;
-      if (w != winW_ || h != winH_) {
-        glutReshapeWindow(w, h);
-        winW_ = w;
-        winH_ = h;
+      generation_ = shown_.generation;
+      if (shown_.width != winW_ || shown_.height != winH_) {
+        glutReshapeWindow(shown_.width, shown_.height);
+        winW_ = shown_.width;
+        winH_ = shown_.height;
         glutWork_ = true;
       }
     }
-    glViewport(0, 0, winW_, winH_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    if (have) {
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      if (w != texW_ || h != texH_) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame_.data());
-        texW_ = w;
-        texH_ = h;
-      } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame_.data());
-      }
+    if (have) stale_ = unite(stale_, shown_.changed);
+    // The whole screen again when the window was uncovered or took a new
+    // size, else what changed.
+    const PixelRect whole{0, 0, shown_.width - 1, shown_.height - 1};
+    const bool again = !fresh || exposed_ || wholeFrames_ > 0;
+    const PixelRect part = again ? whole : have ? shown_.changed : PixelRect{};
+    // On a window of the screen's size the pixels go straight there; through
+    // GL on a window of another size (which scales them), or when the server
+    // will not share memory.
+    const bool sized = gc_ != nullptr && !whole.empty() && sizedW_ == shown_.width && sizedH_ == shown_.height;
+    if (again) wholeFrames_ = std::max(wholeFrames_ - 1, 0);
+    if (!sized || (!part.empty() && !putDirect(part))) {
+      upload(stale_);
+      stale_ = {};
+      draw();
+      glutSwapBuffers();
+      glFinish();
+      checkSize();
     }
-    if (texW_ > 0) {
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glOrtho(0, 1, 1, 0, -1, 1);  // row 0 of the image at the top
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      glDisable(GL_BLEND);
-      glEnable(GL_TEXTURE_2D);
-      glBegin(GL_QUADS);
-      glTexCoord2f(0, 0);
-      glVertex2f(0, 0);
-      glTexCoord2f(1, 0);
-      glVertex2f(1, 0);
-      glTexCoord2f(1, 1);
-      glVertex2f(1, 1);
-      glTexCoord2f(0, 1);
-      glVertex2f(0, 1);
-      glEnd();
-      glDisable(GL_TEXTURE_2D);
-    }
-    glutSwapBuffers();
-    glFinish();
     if (!fresh) return;
     ctx_.presenting = false;
-    ctx_.framesPresented++;
+    // A frame is counted when it brought something new to the window.
+    const bool shown = have && !shown_.changed.empty();
+    if (shown) ctx_.framesPresented++;
     {
       std::lock_guard lock(ctx_.frameMutex);
+      if (shown && ctx_.frameHook) ctx_.frameHook(shown_.pixels.data(), shown_.width, shown_.height);
       if (ctx_.requestsServed.load() < serving) ctx_.requestsServed = serving;
     }
     ctx_.frameCv.notify_all();
   }
 
+  // That part of the screen's copy goes into the texture.
+  void upload(const PixelRect& part) {
+    const int w = shown_.width, h = shown_.height;
+    if (w <= 0 || h <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (w != texW_ || h != texH_) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown_.pixels.data());
+      texW_ = w;
+      texH_ = h;
+      return;
+    }
+    const PixelRect r = intersect(part, {0, 0, w - 1, h - 1});
+    if (r.empty()) return;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x1);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x1, r.y1, r.width(), r.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    shown_.pixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  }
+
+  // The texture over the whole window, into the back buffer.
+  void draw() {
+    glViewport(0, 0, winW_, winH_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (texW_ <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);  // row 0 of the image at the top
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+  }
+
+  // Pixels go straight into the window when the server shares memory with
+  // us and the window's visual stores them as the screen image does (8 bits
+  // of red, green and blue in a 32-bit word of this machine's byte order).
+  void setUpDirectPut() {
+    Display* d = glXGetCurrentDisplay();
+    const GLXDrawable w = glXGetCurrentDrawable();
+    XWindowAttributes a{};
+    if (d == nullptr || w == 0 || !XShmQueryExtension(d) || XGetWindowAttributes(d, w, &a) == 0 ||
+        a.visual == nullptr)
+      return;
+    const Visual& v = *a.visual;
+    if (v.c_class != TrueColor || v.red_mask != 0xFF0000 || v.green_mask != 0xFF00 || v.blue_mask != 0xFF) return;
+    putDisplay_ = d;
+    putWindow_ = w;
+    putVisual_ = a.visual;
+    putDepth_ = a.depth;
+    gc_ = XCreateGC(d, w, 0, nullptr);
+  }
+
+  // A shared image of the screen's size; false when the server will not
+  // share one, and then every frame goes through GL.
+  bool shareImage(int w, int h) {
+    if (shared_ != nullptr && shared_->width == w && shared_->height == h) return true;
+    dropShared();
+    if (attachShared(w, h)) return true;
+    XFreeGC(putDisplay_, gc_);
+    gc_ = nullptr;
+    return false;
+  }
+
+  bool attachShared(int w, int h) {
+    XImage* image = XShmCreateImage(putDisplay_, putVisual_, unsigned(putDepth_), ZPixmap, nullptr, &shm_,
+                                    unsigned(w), unsigned(h));
+    if (image == nullptr) return false;
+    const int order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    if (image->bits_per_pixel != 32 || image->bytes_per_line != w * 4 || image->byte_order != order) {
+      XDestroyImage(image);
+      return false;
+    }
+    shm_.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
+    if (shm_.shmid < 0) {
+      XDestroyImage(image);
+      return false;
+    }
+    shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.readOnly = False;
+    bool attached = false;
+    if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
+      gTrapErrors = putDisplay_;
+      gTrapped = false;
+      attached = XShmAttach(putDisplay_, &shm_) && (XSync(putDisplay_, False), !gTrapped);
+      gTrapErrors = nullptr;
+    }
+    // Gone once both we and the server have let it go.
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+      if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
+      XDestroyImage(image);
+      return false;
+    }
+    image->data = shm_.shmaddr;
+    shared_ = image;
+    return true;
+  }
+
+  void dropShared() {
+    if (shared_ == nullptr) return;
+    XShmDetach(putDisplay_, &shm_);
+    XSync(putDisplay_, False);
+    shmdt(shm_.shmaddr);
+    shared_->data = nullptr;
+    XDestroyImage(shared_);
+    shared_ = nullptr;
+  }
+
+  // A window that has taken another size is drawn again whole: a frame drawn
+  // before may not have covered it. Twice, as a software GL takes the new
+  // size of its buffer only after the first frame since.
+  void sized(int w, int h) {
+    if (w == sizedW_ && h == sizedH_) return;
+    sizedW_ = w;
+    sizedH_ = h;
+    wholeFrames_ = 2;
+  }
+
+  // The size the server gives the window now (a round trip, so whatever was
+  // sent before has been carried out): the toolkit's word on it may come
+  // before or after the change.
+  void checkSize() {
+    if (putDisplay_ == nullptr) return;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (XGetGeometry(putDisplay_, putWindow_, &root, &x, &y, &w, &h, &border, &depth)) sized(int(w), int(h));
+  }
+
+  // That part of the screen's copy onto the window, there when this returns;
+  // false when it cannot go straight there.
+  bool putDirect(const PixelRect& r) {
+    if (!shareImage(shown_.width, shown_.height)) return false;
+    auto* to = reinterpret_cast<Color*>(shared_->data);
+    for (int y = r.y1; y <= r.y2; ++y) {
+      const size_t at = size_t(y) * size_t(shown_.width) + size_t(r.x1);
+      std::copy_n(shown_.pixels.data() + at, size_t(r.width()), to + at);
+    }
+    XShmPutImage(putDisplay_, putWindow_, gc_, shared_, r.x1, r.y1, r.x1, r.y1, unsigned(r.width()),
+                 unsigned(r.height()), False);
+    checkSize();
+    return true;
+  }
+
   // Window pixels to screen-image pixels, for a window of another size.
   void toImage(int& x, int& y) const {
-    if (texW_ > 0 && winW_ > 0 && winW_ != texW_) x = int(long(x) * texW_ / winW_);
-    if (texH_ > 0 && winH_ > 0 && winH_ != texH_) y = int(long(y) * texH_ / winH_);
+    const int w = shown_.width, h = shown_.height;
+    if (w > 0 && winW_ > 0 && winW_ != w) x = int(long(x) * w / winW_);
+    if (h > 0 && winH_ > 0 && winH_ != h) y = int(long(y) * h / winH_);
   }
 
   void onButton(int button, int state, int x, int y) {
@@ -441,15 +611,26 @@ class WindowPresenter final : public Presenter {
   std::string title_;
   std::atomic<bool> gone_{false};
   bool exposed_ = false;
+  int wholeFrames_ = 0;  // frames to draw whole before a part may go alone
   bool glutWork_ = false;  // GLUT has changes of the window to carry out
   Display* display_ = nullptr;
   int window_ = 0;
   int winW_ = 0, winH_ = 0;
+  int sizedW_ = 0, sizedH_ = 0;  // the window's size, as last heard
   int texW_ = 0, texH_ = 0;
   int generation_ = -1;
   GLuint texture_ = 0;
   unsigned buttons_ = 0;  // as the window last reported them
-  std::vector<Color> frame_;
+  ScreenCopy shown_;  // the screen as the window last showed it
+  PixelRect stale_;   // what the texture does not hold yet
+  // Straight puts into the window (gc_ null: every frame goes through GL).
+  Display* putDisplay_ = nullptr;
+  GLXDrawable putWindow_ = 0;
+  Visual* putVisual_ = nullptr;
+  int putDepth_ = 0;
+  GC gc_ = nullptr;
+  XShmSegmentInfo shm_{};
+  XImage* shared_ = nullptr;  // in shm_, the screen's size
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back from the X screen, input comes from xdotool, and closing the window
 // runs the close hook.
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -157,6 +158,71 @@ TEST_F(GfxWindow, ShowsTheScreenImagePixelForPixel) {
   ASSERT_TRUE(waitUntil([&] { return shownAt(199, 119) == 0x123456; }));
 }
 
+// Small changes go on the window alone; the window shows them where they
+// were drawn, and shows the whole screen again when it is uncovered.
+TEST_F(GfxWindow, PartsDrawnAreShownWhereTheyWereDrawn) {
+  gfx::setAutoRefresh(false);
+  drawPattern(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808040);
+  gfx::refresh();
+  auto matches = [&] {
+    int w = 0, h = 0;
+    auto shown = readBack(w, h);
+    if (w != 320 || h != 200) return -1;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) wrong += shown[size_t(y) * 320 + size_t(x)] != (gfx::getPixel(gfx::screen(), x, y) & 0xFFFFFF);
+    return wrong;
+  };
+  const auto before = gfx::framesPresented();
+  const struct {
+    int x1, y1, x2, y2;
+    gfx::Color c;
+  } boxes[] = {{5, 5, 9, 9, 0xFFFFFF00}, {300, 180, 319, 199, 0xFF00FFFF}, {150, 90, 170, 110, 0x80FFFFFF},
+               {0, 199, 319, 199, 0xFF101010}, {-10, 40, 3, 60, 0xFFFF00FF}};
+  for (const auto& b : boxes) {
+    gfx::fillBox(b.x1, b.y1, b.x2, b.y2, b.c);
+    gfx::refresh();
+    EXPECT_EQ(matches(), 0) << b.x1 << "," << b.y1;
+  }
+  EXPECT_EQ(gfx::framesPresented(), before + std::size(boxes));
+  // Covered and uncovered, the window is drawn again whole, from what it
+  // was last given.
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  XMapWindow(display, window);
+  XSync(display, False);
+  EXPECT_TRUE(waitUntil([&] { return matches() == 0; }));
+}
+
+// A new screen of another size, shown whole once and then changed in small
+// parts only, as the main screen does: the window shows it all, also where
+// the first frame came before the window had its new size.
+TEST_F(GfxWindow, ANewScreenChangedInPartsIsShownWhole) {
+  for (const auto& [w, h] : {std::pair{400, 260}, std::pair{300, 180}, std::pair{520, 330}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    gfx::setAutoRefresh(true);
+    gfx::openScreen(w, h);
+    gfx::clear(0xFF3264C8);
+    gfx::fillBox(0, 0, w - 1, 23, 0xFFD4D0C8);
+    gfx::setAutoRefresh(false);
+    gfx::fillBox(w - 30, h - 30, w - 1, h - 1, 0xFF00FF00);
+    gfx::refresh();
+    for (int i = 0; i < 20; ++i) {
+      gfx::fillBox(100 + i, 80, 120 + i, 100, 0xFF000000 + unsigned(i) * 0x0A0A0Au);
+      gfx::refresh();
+    }
+    EXPECT_TRUE(waitUntil([&] {
+      int sw = 0, sh = 0;
+      auto shown = readBack(sw, sh);
+      if (sw != w || sh != h) return false;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (shown[size_t(y) * size_t(w) + size_t(x)] != (gfx::getPixel(gfx::screen(), x, y) & 0xFFFFFF)) return false;
+      return true;
+    }, 3000ms));
+  }
+}
+
 TEST_F(GfxWindow, RefreshesAutomaticallyOrOnRequest) {
   gfx::setAutoRefresh(true);
   gfx::clear(0xFFFF0000);  // no refresh call: the presenter shows it by itself
@@ -273,6 +339,35 @@ TEST_F(GfxWindow, ClosingTheWindowRunsTheHookAndEndsWaits) {
   EXPECT_TRUE(gfx::windowClosed());
   EXPECT_TRUE(hookRan);
   gfx::refresh();  // returns at once: no window to present in
+}
+
+// Before the program makes its first screen image (numidor shows its welcome
+// page first) the window has nothing to show, and shows it once, not 60
+// times a second.
+TEST(GfxWindowAtStart, AWindowWithNoScreenYetCostsNothing) {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d || std::getenv("NUMIDOR_HEADLESS")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  gfx::createContext();
+  gfx::StartOptions opt;
+  opt.title = "gfx no screen test " + std::to_string(getpid());
+  opt.exitOnClose = false;
+  ASSERT_TRUE(gfx::start(opt));
+  std::this_thread::sleep_for(500ms);  // the window is up
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double before = cpu();
+  std::this_thread::sleep_for(1s);
+  const double share = cpu() - before;
+  EXPECT_LT(share, 0.02) << "of a core";
+  // A screen shows at once.
+  gfx::openScreen(100, 80);
+  gfx::clear(0xFFFF0000);
+  gfx::refresh();
+  EXPECT_GT(gfx::framesPresented(), 0u);
+  gfx::destroyContext(nullptr);
 }
 
 }  // namespace

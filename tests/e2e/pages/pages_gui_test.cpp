@@ -6,10 +6,6 @@
 // whole. Screenshots go to the test output.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <map>
 #include <string>
