@@ -20,8 +20,7 @@ const unsigned long blue = 0x3264c8;
 
 // Waits until the picture in the middle of the main screen has turned and
 // stopped (the same pixels over a second): the menu takes no clicks while it
-// turns, and a checked build turns it slower than the two seconds it takes
-// elsewhere.
+// turns, and a checked or loaded build turns it slower than usual.
 void pictureAtRest(Screen& screen, Window main) {
   const auto sample = [&] {
     std::vector<unsigned long> pixels;
