@@ -177,9 +177,10 @@ bool displayReady() {
     g_setenv("NO_AT_BRIDGE", "1", FALSE);
     g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", FALSE);
   }
-  // The pages are drawn in software: the engine need not set up GPU buffers
-  // (and load the GL drivers) before the first page.
+  // The pages are drawn in software: neither the engine nor GDK need set up
+  // GPU buffers (and load the GL drivers) before the first page.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_setenv("GDK_GL", "disable", FALSE);
   g_setenv("LANGUAGE", "fr", TRUE);
   if (frenchTexts == nullptr) {
     if (locale_t base = duplocale(LC_GLOBAL_LOCALE)) {
