@@ -142,7 +142,9 @@ void setFlag(GtkButton*, gpointer data) { *static_cast<bool*>(data) = true; }
 // process asks no more, but its answer is a message this thread takes only
 // while it turns the main loop, which the caller does not do between boxes:
 // left unanswered, the clock ticks on after the box has closed. Ticks that
-// send nothing mean the answer is in; the clock then stops by itself.
+// send nothing mean the answer is in; the clock then stops by itself. The
+// page's process may skip two ticks while it still draws (a busy or slow
+// machine), so four quiet ticks are asked for.
 struct EngineThreads {
   bool clockTicking = false;
   long ticks = 0;
@@ -183,12 +185,15 @@ EngineThreads engineThreads() {
   return seen;
 }
 
+constexpr long kQuietTicks = 4;
+
 void letEngineStopFrameClock() {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   EngineThreads before = engineThreads();
   while (before.clockTicking && std::chrono::steady_clock::now() < limit) {
     EngineThreads after = before;
-    while (after.clockTicking && after.ticks < before.ticks + 2 && std::chrono::steady_clock::now() < limit) {
+    while (after.clockTicking && after.ticks < before.ticks + kQuietTicks &&
+           std::chrono::steady_clock::now() < limit) {
       while (gtk_events_pending()) gtk_main_iteration();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       after = engineThreads();
