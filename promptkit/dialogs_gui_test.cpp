@@ -355,11 +355,14 @@ class Person {
 
 // Runs `dialog` on this thread while `act` plays the person on another; a
 // dialog still open 10 s after the person is done ends the test process.
+// The person's connection is opened before the dialog starts: Xlib opens a
+// connection under a process-wide lock, which GTK's first set-up waits for
+// while it holds the server grabbed, so opening both at once can hang.
 template <typename Result>
 Result withPerson(const std::function<Result()>& dialog, const std::function<void(Person&)>& act) {
   std::atomic<bool> returned{false};
+  Person p;
   std::thread person([&] {
-    Person p;
     act(p);
     for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(20ms);
     if (!returned) {

@@ -72,7 +72,7 @@ class Watcher {
 
  private:
   void run() {
-    numidor::e2e::Screen screen;
+    numidor::e2e::Screen& screen = screen_;
     Window w = 0;
     while ((w = screen.find(title_)) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     while (colour_ != 0 && screen.pixel(w, 3, 3) != colour_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -93,6 +93,10 @@ class Watcher {
   std::uint32_t colour_;
   Clock::time_point shown_;
   Clock::time_point closed_;
+  // Opened before the box starts, on the caller's thread: Xlib opens a
+  // connection under a process-wide lock that GTK's first set-up waits for
+  // while it holds the server grabbed.
+  numidor::e2e::Screen screen_;
   std::thread thread_;
 };
 
