@@ -74,7 +74,6 @@ void KeptTable::appendRows(std::vector<KeptRow>& out) const {
 
 void KeptTable::finish(std::vector<KeptRow>& rows, const KeepRule& rule) {
   const std::size_t capacity = static_cast<std::size_t>(std::max(rule.capacity, 0));
-  if (rows.size() > capacity) rows.resize(capacity);
   rows.resize(capacity, KeptRow{0, rule.fillScore, 0});
 }
 

@@ -242,25 +242,13 @@ NUMIDOR_AVX512 void avx512Score(const uint64_t* a, const uint64_t* u, int words,
   }
 }
 
-template <int... I>
-constexpr std::array<LastTwoKernel, sizeof...(I)> avx512LastTwos(std::integer_sequence<int, I...>) {
-  return {&avx512LastTwo<I + 1>...};
+// One kernel per row size of 1..fixedVectorsMax vectors; make(V) names the one of V vectors.
+template <class Kernel, class Make, int... I>
+constexpr std::array<Kernel, sizeof...(I)> perRowSize(Make make, std::integer_sequence<int, I...>) {
+  return {make(std::integral_constant<int, I + 1>{})...};
 }
-template <int... I>
-constexpr std::array<LastTwoKernel, sizeof...(I)> avx2LastTwos(std::integer_sequence<int, I...>) {
-  return {&avx2LastTwo<I + 1>...};
-}
-template <int... I>
-constexpr std::array<PushKernel, sizeof...(I)> avx512Pushes(std::integer_sequence<int, I...>) {
-  return {&avx512Push<I + 1>...};
-}
-template <int... I>
-constexpr std::array<PushKernel, sizeof...(I)> avx2Pushes(std::integer_sequence<int, I...>) {
-  return {&avx2Push<I + 1>...};
-}
+constexpr auto rowSizes = std::make_integer_sequence<int, fixedVectorsMax>{};
 #endif
-
-using ScoreKernel = void (*)(const uint64_t*, const uint64_t*, int, const uint64_t* const*, int, int32_t*);
 
 ScoreKernel scoreKernelOf(LeafKernel kernel) {
 #if defined(__x86_64__)
@@ -315,9 +303,11 @@ const char* leafKernelName(LeafKernel kernel) {
   return "?";
 }
 
+ScoreKernel scoreKernel(LeafKernel kernel) { return scoreKernelOf(usable(kernel)); }
+
 void scoreLeavesWith(LeafKernel kernel, const uint64_t* a, const uint64_t* u, int words,
                      const uint64_t* const* rows, int count, int32_t* out) {
-  scoreKernelOf(usable(kernel))(a, u, words, rows, count, out);
+  scoreKernel(kernel)(a, u, words, rows, count, out);
 }
 
 void scoreLeaves(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
@@ -330,9 +320,9 @@ PushKernel pushKernel(LeafKernel kernel, int stride) {
 #if defined(__x86_64__)
   const int v = stride / 8;
   if (v >= 1 && v <= fixedVectorsMax) {
-    static constexpr auto seq = std::make_integer_sequence<int, fixedVectorsMax>{};
-    static constexpr auto wide = avx512Pushes(seq);
-    static constexpr auto half = avx2Pushes(seq);
+    static constexpr auto wide =
+        perRowSize<PushKernel>([](auto v) { return &avx512Push<decltype(v)::value>; }, rowSizes);
+    static constexpr auto half = perRowSize<PushKernel>([](auto v) { return &avx2Push<decltype(v)::value>; }, rowSizes);
     switch (usable(kernel)) {
       case LeafKernel::avx512: return wide[v - 1];
       case LeafKernel::avx2: return half[v - 1];
@@ -351,9 +341,10 @@ LastTwoKernel lastTwoKernel(LeafKernel kernel, int stride) {
   const LeafKernel k = usable(kernel);
   const int v = stride / 8;
   if (v >= 1 && v <= fixedVectorsMax) {
-    static constexpr auto seq = std::make_integer_sequence<int, fixedVectorsMax>{};
-    static constexpr auto wide = avx512LastTwos(seq);
-    static constexpr auto half = avx2LastTwos(seq);
+    static constexpr auto wide =
+        perRowSize<LastTwoKernel>([](auto v) { return &avx512LastTwo<decltype(v)::value>; }, rowSizes);
+    static constexpr auto half =
+        perRowSize<LastTwoKernel>([](auto v) { return &avx2LastTwo<decltype(v)::value>; }, rowSizes);
     if (k == LeafKernel::avx512) return wide[v - 1];
     if (k == LeafKernel::avx2) return half[v - 1];
   }

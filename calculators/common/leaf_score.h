@@ -20,6 +20,10 @@ LeafKernel bestLeafKernel();
 const char* leafKernelName(LeafKernel kernel);
 
 // The score of each of `count` candidate sets rows[i] (any layout).
+using ScoreKernel = void (*)(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,
+                             int count, int32_t* out);
+// The version `kernel` names, or the plain one where the processor lacks it.
+ScoreKernel scoreKernel(LeafKernel kernel);
 void scoreLeavesWith(LeafKernel kernel, const uint64_t* a, const uint64_t* u, int words,
                      const uint64_t* const* rows, int count, int32_t* out);
 void scoreLeaves(const uint64_t* a, const uint64_t* u, int words, const uint64_t* const* rows,

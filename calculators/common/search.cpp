@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace numidor::calc {
@@ -124,7 +126,7 @@ struct Job {
   // The last two numbers are one kernel call, unless a pool number stands
   // twice in a draw (damaged data: its layers are added one by one) or k < 2.
   bool fused;
-  LeafKernel kernel;
+  ScoreKernel score;
   PushKernel push;
   LastTwoKernel lastTwo;
   std::vector<std::array<int, taskDepthLimit>> tasks;
@@ -236,7 +238,7 @@ class Worker {
       u[w] = a[w] | matchWord(h, w, below);
     }
     for (int i = 0; i < count; ++i) rowPointers_[i] = row(first + i);
-    scoreLeavesWith(job_.kernel, a, u, sets_.words(), rowPointers_.data(), count, scores_.data());
+    job_.score(a, u, sets_.words(), rowPointers_.data(), count, scores_.data());
     for (int i = 0; i < count; ++i) {
       const int n = pool_[first + i];
       const int32_t score = sets_.repeats(n) > 1 ? heavyScore(depth, n) : scores_[i];
@@ -409,8 +411,7 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
   if (task.draws.empty() || task.presenceRank < 2 || task.presenceRank > 5) {
     return zeroScoreSearch(task, monitor);
   }
-  int numberMax = 0;
-  for (int32_t n : task.pool) numberMax = std::max(numberMax, static_cast<int>(n));
+  const int numberMax = std::bit_width(seen) - 1;
   const DrawSets sets(task.draws, numberMax);
   const int stride = strideFor(sets.words());
   AlignedWords rows(static_cast<std::size_t>(p) * stride);
@@ -428,7 +429,7 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
   job.k = k;
   job.m = task.presenceRank;
   job.fused = !repeats && k >= 2;
-  job.kernel = task.kernel;
+  job.score = scoreKernel(task.kernel);
   job.push = pushKernel(task.kernel, stride);
   job.lastTwo = lastTwoKernel(task.kernel, stride);
   job.taskDepth = std::min(taskDepthLimit, k - (job.fused ? 2 : 1));
@@ -439,8 +440,9 @@ SearchResult searchCombinations(const SearchSpec& task, SearchMonitor* monitor) 
                                static_cast<int>(job.tasks.size()));
   // Each thread fills its own table and lists its rows; the calling thread is one of them.
   const std::size_t count = static_cast<std::size_t>(std::max(threads, 1));
-  SharedBar shared(task.rule, sets.drawCount());
-  job.shared = count > 1 ? &shared : nullptr;
+  // With one thread its own table's bar is the whole bar.
+  std::optional<SharedBar> shared;
+  job.shared = count > 1 ? &shared.emplace(task.rule, sets.drawCount()) : nullptr;
   std::vector<std::vector<KeptRow>> held(count);
   std::vector<uint64_t> visited(count, 0);
   const auto work = [&](std::size_t i) {
