@@ -252,24 +252,17 @@ DrawFileRead readRecords(ItemReader& r, DrawFileKind kind, int firstIndex, int c
   return out;
 }
 
-// The bytes of a draw file. Only a regular file is opened: a FIFO or a
-// device in its place would hang the reading. `exists` tells a file that
-// could not be read from one that is not there.
-Status readDrawFileBytes(const std::filesystem::path& path, const std::string& fileName, std::string& bytes,
-                         bool* exists = nullptr) {
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  const bool there = std::filesystem::exists(st);
-  if (exists != nullptr) *exists = there;
-  if (!there) return errorStatus(ErrorKind::fileNotFound, "Fichier introuvable : " + fileName);
-  std::optional<std::string> read;
-  if (std::filesystem::is_regular_file(st)) read = readWholeFile(path);
+// The bytes of a draw file; `content.exists` tells a file that could not be
+// read from one that is not there.
+Status readDrawFileBytes(const std::filesystem::path& path, const std::string& fileName, ReadContent& content) {
+  std::optional<ReadContent> read = readContent(path);
+  content = read ? std::move(*read) : ReadContent{true, {}};
+  if (!content.exists) return errorStatus(ErrorKind::fileNotFound, "Fichier introuvable : " + fileName);
   if (!read) {
     return errorStatus(ErrorKind::badData,
                        "Le fichier " + fileName + " ne peut pas être lu (ce n'est pas un fichier ordinaire, ou il "
                        "n'est pas lisible).");
   }
-  bytes = std::move(*read);
   return okStatus();
 }
 
@@ -353,13 +346,6 @@ Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& histor
   return std::move(read.status);
 }
 
-Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
-                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end) {
-  DrawFileRead read = readNumidorRecords(std::move(bytes), kind, history, firstIndex, fileName, &end);
-  count = read.held;
-  return std::move(read.status);
-}
-
 int drawsInFile(const DrawFileRead& read) {
   return read.announced + (read.secondAfterCount ? 1 : 0) + read.beyond;
 }
@@ -387,17 +373,20 @@ namespace {
 // `baseline` when given.
 DrawFileRead loadOne(const std::filesystem::path& folder, const char* name, DrawFileKind kind,
                      DrawHistory& history, int firstIndex, SaveBaseline* baseline) {
-  std::string bytes;
-  bool exists = false;
+  ReadContent content;
   DrawFileRead read;
-  read.status = readDrawFileBytes(folder / name, name, bytes, &exists);
-  if (read.status.ok()) read = readDrawFile(bytes, kind, history, firstIndex, name);
+  read.status = readDrawFileBytes(folder / name, name, content);
+  // The bytes are copied only when the baseline keeps them.
+  if (read.status.ok()) {
+    read = readDrawFile(baseline != nullptr ? content.bytes : std::move(content.bytes), kind, history, firstIndex,
+                        name);
+  }
   if (baseline != nullptr) {
     baseline->held = read.announced;
     baseline->afterCount = read.beyond;
     // A file that is there but gave no count may hold any number of draws.
-    baseline->known = !exists || read.countRead;
-    baseline->content = ReadContent{exists, exists ? std::move(bytes) : std::string()};
+    baseline->known = !content.exists || read.countRead;
+    baseline->content = std::move(content);
   }
   return read;
 }
@@ -410,17 +399,14 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
   if (baseline != nullptr) *baseline = SaveBaseline{};
   int count = 0;
   DrawFileRead read;
-  const char* readName = euroFileName;  // the file `read` is about
   switch (game) {
     case Game::none:
       return okStatus();
     case Game::loto:
-      readName = lotoFileName;
       read = loadOne(folder, lotoFileName, DrawFileKind::loto, history, 1, baseline);
       count = read.held;
       break;
     case Game::superloto:
-      readName = superlotoFileName;
       read = loadOne(folder, superlotoFileName, DrawFileKind::superloto, history, 1, baseline);
       count = read.held;
       break;
@@ -429,13 +415,11 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
       count = read.held;
       break;
     case Game::euro2004: {
-      readName = euro2004FileName;
       read = loadOne(folder, euro2004FileName, DrawFileKind::euro, history, 1, nullptr);
       const int older = read.held;
       count = std::min(older, euroMergeOffset);
       if (read.status.ok() && older != euroMergeOffset) read.status = badEuro2004(older);
       if (read.status.ok()) {
-        readName = euroFileName;
         read = loadOne(folder, euroFileName, DrawFileKind::euro, history, euroMergeOffset + 1, baseline);
         count = euroMergeOffset + read.held;
       } else if (baseline != nullptr) {
@@ -452,6 +436,10 @@ Status loadGameDraws(const std::filesystem::path& folder, Game game, DrawHistory
   for (int i = count + (keepSecond ? 2 : 1); i <= drawCapacity; ++i) history.draw(i) = DrawRecord{};
   history.drawCount = count;
   if (read.status.ok() && read.beyond > 0) {
+    // A whole read ends on the game's last file.
+    const char* readName = game == Game::loto        ? lotoFileName
+                           : game == Game::superloto ? superlotoFileName
+                                                     : euroFileName;
     const std::string announced = std::to_string(read.announced);
     return errorStatus(ErrorKind::badData, "Le fichier " + std::string(readName) + " annonce " + announced +
                                                " tirages mais en contient " + std::to_string(read.beyond) +
@@ -683,9 +671,9 @@ CalcDrawHistory loadCalcDraws(const GameFlags& flags, CalcLoaderVariant variant,
   };
   auto readFile = [&](const char* name, DrawFileKind kind, int firstIndex, int& held) {
     held = 0;
-    std::string bytes;
-    if (Status s = readDrawFileBytes(folder / name, name, bytes); !s) return s;
-    ItemReader reader(std::move(bytes), ItemPolicy::calculator);
+    ReadContent content;
+    if (Status s = readDrawFileBytes(folder / name, name, content); !s) return s;
+    ItemReader reader(std::move(content.bytes), ItemPolicy::calculator);
     DrawFileRead read = readRecords<int32_t>(reader, kind, firstIndex, capacity, pairgap, name, store);
     // A whole file counts as held in full; pairgap's records past the count
     // stay in the tables above drawCount.

@@ -137,10 +137,6 @@ struct DrawFileEnd {
   bool onlyBlankLinesAfter = false;  // then nothing but blanks and line ends
 };
 
-// readDrawRecords, telling also how the bytes end after the records read.
-Status readDrawRecords(std::string bytes, DrawFileKind kind, DrawHistory& history,
-                       int firstIndex, int& count, const std::string& fileName, DrawFileEnd& end);
-
 // The shape every draw file numidor's save writes and drawfetch takes has, so
 // that what one writes the other accepts: a count of at least one record, the
 // counted records read whole by numidor's reader (with the second draw the

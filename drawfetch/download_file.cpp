@@ -151,7 +151,6 @@ int localDraws(const numidor::ReadContent& local, std::string_view fileName) {
 bool replaceLocalFile(Transfer& transfer, std::string& note) {
   const std::filesystem::path& localPath = *transfer.localPath;
   const std::string name = localPath.filename().string();
-  const std::optional<numidor::ReadContent> local = numidor::readContent(localPath);
   std::optional<int> draws;
   if (numidor::syncTempFile(transfer.temp)) {
     draws = completeDrawFileDraws(transfer.temp.path, name, transfer.endOnlyAtClose());
@@ -160,6 +159,7 @@ bool replaceLocalFile(Transfer& transfer, std::string& note) {
     numidor::discardTempFile(transfer.temp);
     return false;
   }
+  const std::optional<numidor::ReadContent> local = numidor::readContent(localPath);
   const int kept = local ? localDraws(*local, name) : 0;
   if (*draws < kept) {
     numidor::discardTempFile(transfer.temp);
