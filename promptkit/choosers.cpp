@@ -89,8 +89,9 @@ GtkWidget* findColourChooser(GtkWidget* widget) {
 
 // GTK keeps custom colours of its own in a row under its palettes: the box
 // shows ours, the 16 of the process, under GTK's "custom" heading, and of
-// GTK's row only its button for defining a new colour.
-void oneCustomTable(GtkWidget* dialog, GtkWidget* ourCustom) {
+// GTK's row only its button for defining a new colour. Ours is the last
+// palette given, the last grid.
+void oneCustomTable(GtkWidget* dialog) {
   GtkWidget* chooser = findColourChooser(dialog);
   if (chooser == nullptr) return;
   GList* top = gtk_container_get_children(GTK_CONTAINER(chooser));
@@ -99,10 +100,12 @@ void oneCustomTable(GtkWidget* dialog, GtkWidget* ourCustom) {
   if (palette == nullptr) return;
   GtkWidget* heading = nullptr;
   GtkWidget* gtkRow = nullptr;
+  GtkWidget* ourCustom = nullptr;
   GList* rows = gtk_container_get_children(GTK_CONTAINER(palette));
   for (GList* row = rows; row != nullptr; row = row->next) {
     GtkWidget* widget = GTK_WIDGET(row->data);
     if (GTK_IS_LABEL(widget)) heading = widget;
+    if (GTK_IS_GRID(widget)) ourCustom = widget;
     if (!GTK_IS_BOX(widget)) continue;
     GList* swatches = gtk_container_get_children(GTK_CONTAINER(widget));
     const bool isGtkRow = swatches != nullptr && g_strcmp0(gtk_widget_get_name(GTK_WIDGET(swatches->data)),
@@ -126,23 +129,6 @@ void oneCustomTable(GtkWidget* dialog, GtkWidget* ourCustom) {
   gtk_box_reorder_child(GTK_BOX(palette), heading, rowAt + 2);
 }
 
-// The last palette a colour chooser was given: the widget that shows it.
-GtkWidget* lastPalette(GtkWidget* dialog) {
-  GtkWidget* chooser = findColourChooser(dialog);
-  if (chooser == nullptr) return nullptr;
-  GList* top = gtk_container_get_children(GTK_CONTAINER(chooser));
-  GtkWidget* palette = top != nullptr && GTK_IS_BOX(top->data) ? GTK_WIDGET(top->data) : nullptr;
-  g_list_free(top);
-  if (palette == nullptr) return nullptr;
-  GList* rows = gtk_container_get_children(GTK_CONTAINER(palette));
-  GtkWidget* last = nullptr;
-  for (GList* row = rows; row != nullptr; row = row->next) {
-    if (GTK_IS_GRID(row->data)) last = GTK_WIDGET(row->data);
-  }
-  g_list_free(rows);
-  return last;
-}
-
 }  // namespace
 
 int colorBox(int colour) {
@@ -161,7 +147,7 @@ int colorBox(int colour) {
                                 custom.data());
   const GdkRGBA start = toRgba(initial);
   gtk_color_chooser_set_rgba(chooser, &start);
-  oneCustomTable(dialog, lastPalette(dialog));
+  oneCustomTable(dialog);
   int result = -1;
   if (runChooser(dialog)) {
     GdkRGBA chosen{};

@@ -123,15 +123,6 @@ gboolean onMessageClose(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
-void markDefault(GtkWidget* button, bool marked) {
-  GtkStyleContext* style = gtk_widget_get_style_context(button);
-  if (marked) {
-    gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
-  } else {
-    gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
-  }
-}
-
 // The mark of the default button goes with the focus: Return presses the
 // button that has it.
 void onMessageFocus(GtkWindow*, GtkWidget* focus, gpointer data) {

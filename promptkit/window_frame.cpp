@@ -287,12 +287,21 @@ void openFrame(FrameWindow& frame, int width, int height, const std::string& tit
   centre(frame.window, width, height);
 }
 
+void markDefault(GtkWidget* button, bool marked) {
+  GtkStyleContext* style = gtk_widget_get_style_context(button);
+  if (marked) {
+    gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
+  } else {
+    gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
+  }
+}
+
 GtkWidget* addFrameButton(FrameWindow& frame, const char* label, int left, int top, int width,
                           int height, bool isDefault) {
   GtkWidget* button = gtk_button_new_with_label(label);
   gtk_widget_set_size_request(button, width, height);
   // Marked only: Return belongs to the control with the focus in these windows.
-  if (isDefault) gtk_style_context_add_class(gtk_widget_get_style_context(button), GTK_STYLE_CLASS_DEFAULT);
+  if (isDefault) markDefault(button, true);
   gtk_fixed_put(frame.layout, button, left, top);
   return button;
 }

@@ -29,6 +29,9 @@ struct FrameWindow {
 };
 void openFrame(FrameWindow& frame, int width, int height, const std::string& title);
 
+// Draws `button` as the default button, or no longer.
+void markDefault(GtkWidget* button, bool marked);
+
 // A push button of the frame at an exact place and size, in the frame's
 // small font; `isDefault` marks it as the button Return would press.
 GtkWidget* addFrameButton(FrameWindow& frame, const char* label, int left, int top, int width,
